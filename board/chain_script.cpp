@@ -1,0 +1,163 @@
+// Chain: whole steps, leans, blocks, focus and the hint graphic.
+#include "board/chain_script.h"
+
+#include <algorithm>
+
+#include "platform/core/haptics.h"
+#include "platform/core/runtime.h"
+
+namespace zorvane {
+
+void ChainScript::Init(AudioScript* audio) {
+  slotIndexDictionary.clear();
+  for (size_t i = 0; i < Slots.size(); ++i) slotIndexDictionary[Slots[i]] = static_cast<int>(i);
+  OtherSlots.clear();
+  for (SlotScript* s : AllSlots)
+    if (!slotIndexDictionary.count(s)) OtherSlots.push_back(s);
+  audioScript = audio;
+  move = {this, 0};
+}
+
+float ChainScript::Now() const { return static_cast<float>(GetRuntime().Now()); }
+
+int ChainScript::RingIndex(const SlotScript* slot) const {
+  auto it = slotIndexDictionary.find(slot);
+  return it == slotIndexDictionary.end() ? -1 : it->second;
+}
+
+SlotScript* ChainScript::GetSlotWithOffset(const SlotScript* slot, int offset) const {
+  const int i = RingIndex(slot);
+  const int n = static_cast<int>(Slots.size());
+  if (i < 0 || n == 0) return nullptr;
+  if (LoopInput) return Slots[static_cast<size_t>(((i + offset) % n + n) % n)];
+  const int j = i + offset;
+  return j < 0 || j >= n ? nullptr : Slots[static_cast<size_t>(j)];
+}
+
+const RotationDataObject& ChainScript::GetRotationData(int index) const {
+  static const RotationDataObject fallback;
+  const RotationDataObject& def = DefaultRotationData ? *DefaultRotationData : fallback;
+  // Under a direction block the one allowed step looks the same everywhere.
+  if (directionBlock) return def;
+  if (index >= 0 && static_cast<size_t>(index) < RotationData.size() && RotationData[static_cast<size_t>(index)])
+    return *RotationData[static_cast<size_t>(index)];
+  return def;
+}
+
+ChainDirection ChainScript::FlipDirection(ChainDirection direction) {
+  return direction == ChainDirection::Clockwise ? ChainDirection::CounterClockwise : ChainDirection::Clockwise;
+}
+
+// ---- moves ------------------------------------------------------------------
+
+void ChainScript::FullMoveClockwise(float speed, bool tutorialAutoMove) {
+  const size_t n = Slots.size();
+  if (n == 0) return;
+  SlotScript* prev = Slots[n - 1];
+  TetraScript* carried = prev->Tetra;
+  for (size_t i = 0; i < n; ++i) {
+    SlotScript* s = Slots[i];
+    TetraScript* old = s->Tetra;
+    const RotationDataObject& rd = GetRotationData(static_cast<int>(i));
+    s->ApplyFullMove(prev->GetPosition(), speed, carried, rd.ClockwiseData, rd.AnimCurve);
+    carried = old;
+    prev = s;
+  }
+  PostFullMove(tutorialAutoMove);
+}
+
+void ChainScript::FullMoveCounterClockwise(float speed, bool tutorialAutoMove) {
+  const size_t n = Slots.size();
+  if (n == 0) return;
+  SlotScript* prev = Slots[0];
+  TetraScript* carried = prev->Tetra;
+  for (size_t k = n; k-- > 0;) {
+    SlotScript* s = Slots[k];
+    TetraScript* old = s->Tetra;
+    const RotationDataObject& rd = GetRotationData(static_cast<int>(k));
+    s->ApplyFullMove(prev->GetPosition(), speed, carried, rd.CounterClockwiseData, rd.AnimCurve);
+    carried = old;
+    prev = s;
+  }
+  PostFullMove(tutorialAutoMove);
+}
+
+void ChainScript::PartialMoveClockwise(float moveAmount) {
+  const size_t n = Slots.size();
+  if (n == 0) return;
+  SlotScript* next = Slots[0];
+  for (size_t k = n; k-- > 0;) {
+    SlotScript* s = Slots[k];
+    const RotationDataObject& rd = GetRotationData(static_cast<int>(k));
+    s->ApplyPartialMove(next->GetPosition(), rd.ClockwiseData, rd.AnimCurve, moveAmount);
+    next = s;
+  }
+}
+
+void ChainScript::PartialMoveCounterClockwise(float moveAmount) {
+  const size_t n = Slots.size();
+  if (n == 0) return;
+  SlotScript* next = Slots[n - 1];
+  for (size_t i = 0; i < n; ++i) {
+    SlotScript* s = Slots[i];
+    // Leans both ways use the clockwise angles: the rig already points the
+    // roll toward whichever neighbour the piece leans to.
+    const RotationDataObject& rd = GetRotationData(static_cast<int>(i));
+    s->ApplyPartialMove(next->GetPosition(), rd.ClockwiseData, rd.AnimCurve, moveAmount);
+    next = s;
+  }
+}
+
+void ChainScript::PostFullMove(bool tutorialAutoMove) {
+  OnStepMade.Raise();
+  if (tutorialAutoMove) {
+    // A demonstration shows the step first and lets the snap follow it.
+    Owner().Invoke("PlayMoveEffects", 0.1, [this] { PlayMoveEffects(); });
+  } else {
+    PlayMoveEffects();
+  }
+}
+
+void ChainScript::PlayMoveEffects() {
+  // The snap of every step is the sound player's; it joins here once sound is built.
+  HapticVibrate();
+}
+
+void ChainScript::HapticVibrate() { Haptics::Instance().Request(HapticKind::Vibrate); }
+
+// ---- per frame ------------------------------------------------------------------
+
+void ChainScript::ExplicitLateUpdate() {
+  if (!ChainRenderer) return;
+  const float t = std::clamp(GetRuntime().DeltaTime() * 8.0f, 0.0f, 1.0f);
+  float& alpha = ChainRenderer->color.a;
+  alpha += (chainAlphaFactor * targetChainAlpha - alpha) * t;
+}
+
+// ---- blocks and focus -------------------------------------------------------------
+
+void ChainScript::SetInputBlock() {
+  inputBlock = true;
+  directionBlock.reset();
+}
+
+void ChainScript::SetDirectionBlock(const Move& targetMove) {
+  inputBlock = false;
+  directionBlock = targetMove.Count > 0 ? ChainDirection::Clockwise : ChainDirection::CounterClockwise;
+}
+
+void ChainScript::ClearBlocks() {
+  inputBlock = false;
+  directionBlock.reset();
+}
+
+void ChainScript::Focus() {
+  for (SlotScript* s : Slots) s->HighlightColor();
+  for (SlotScript* s : OtherSlots) s->FadeColor();
+}
+
+void ChainScript::StopFocus() {
+  for (SlotScript* s : AllSlots) s->ResetColor();
+}
+
+}  // namespace zorvane

@@ -1,0 +1,42 @@
+// A piece's colour and scale easing.
+#include "board/tetra_script.h"
+
+#include <algorithm>
+
+#include "platform/core/runtime.h"
+
+namespace zorvane {
+
+TetraScript::TetraScript(SceneObject* scaleTransform, MeshRenderer* renderer)
+    : ScaleTransform(scaleTransform), Renderer(renderer) {
+  // Every piece recolours on its own, so it draws with its own material.
+  if (Renderer) Renderer->MakeMaterialCopy();
+}
+
+void TetraScript::SetColor(zorvane::ElementColor color, const ElementColorObject& entry) {
+  ElementColor = color;
+  colorObject = &entry;
+  targetColor = entry.DefaultColor;
+}
+
+void TetraScript::FadeColor() {
+  if (colorObject) targetColor = colorObject->FadedColor;
+}
+
+void TetraScript::ResetColor() {
+  if (colorObject) targetColor = colorObject->DefaultColor;
+}
+
+void TetraScript::HighlightColor() { ResetColor(); }
+
+void TetraScript::ExplicitLateUpdate() {
+  const float dt = GetRuntime().DeltaTime();
+  if (Renderer) {
+    Color& c = Renderer->MakeMaterialCopy().color;
+    c += (targetColor - c) * std::min(1.0f, dt * 8);
+  }
+  currentScale += (targetScale - currentScale) * std::min(1.0f, dt * 9);
+  if (ScaleTransform) ScaleTransform->SetLocalScale(glm::vec3(currentScale));
+}
+
+}  // namespace zorvane

@@ -1,0 +1,39 @@
+// One piece: a tetrahedron of one colour, easing its shown colour and scale.
+#pragma once
+
+#include "board/board_color.h"
+#include "platform/core/renderers.h"
+#include "platform/core/scene_object.h"
+
+namespace zorvane {
+
+class TetraScript final : public Component {
+ public:
+  // The piece's root is the object this component lives on; `scaleTransform`
+  // is the child that carries its scale, `renderer` the mesh that shows it.
+  TetraScript(SceneObject* scaleTransform, MeshRenderer* renderer);
+
+  SceneObject* ScaleTransform;
+  MeshRenderer* Renderer;
+  zorvane::ElementColor ElementColor = zorvane::ElementColor::Color1;
+
+  void SetColor(zorvane::ElementColor color, const ElementColorObject& colorObject);
+  void ExplicitLateUpdate();
+  void FadeColor();
+  void ResetColor();
+  void HighlightColor();
+
+  SceneObject& Transform() const { return Owner(); }
+  const Color& ShownColor() const { return Renderer->GetMaterial().color; }
+  const Color& TargetColor() const { return targetColor; }
+  float CurrentScale() const { return currentScale; }
+  void SetTargetScale(float s) { targetScale = s; }
+
+ private:
+  const ElementColorObject* colorObject = nullptr;
+  float currentScale = 1;
+  float targetScale = 1;
+  Color targetColor{1, 1, 1, 1};
+};
+
+}  // namespace zorvane

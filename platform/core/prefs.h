@@ -1,0 +1,44 @@
+// The preference store: integer and text values under text keys.
+//
+// Everything the player keeps between runs (arrangements, settings, records)
+// lives here. A key holds one kind of value at a time; setting a key with the
+// other kind replaces it. Reading a key of the other kind gives the default.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace zorvane {
+
+using PrefValue = std::variant<int, std::string>;
+
+struct PrefEntry {
+  std::string key;
+  PrefValue value;
+};
+
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+
+  virtual bool HasKey(std::string_view key) const = 0;
+  virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+  virtual void SetInt(std::string_view key, int value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+  // Forces everything set so far onto durable storage.
+  virtual void Save() = 0;
+
+  // Every entry, sorted by key; for state dumps and tests.
+  virtual std::vector<PrefEntry> Entries() const = 0;
+};
+
+// A store that lives in memory only: tests and headless runs without a file.
+std::unique_ptr<PreferenceStore> MakeMemoryPreferenceStore();
+
+}  // namespace zorvane

@@ -1,0 +1,164 @@
+// Scene objects: a transform in a parent/child hierarchy, an active flag,
+// components, and the sequences and delayed calls started on the object.
+//
+// Objects are made and owned by their Scene. Destroy() marks an object and
+// its children and the frame loop removes them at the end of the frame, so a
+// sequence or a handler may destroy the object it runs on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/sequence.h"
+
+namespace zorvane {
+
+class Runtime;
+class Scene;
+class SceneObject;
+
+// Behaviour that lives on a scene object. The frame loop calls Start once
+// before the component's first update pass, then Update in the update pass
+// and LateUpdate after it, while the object is active in the hierarchy.
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& Owner() const { return *owner_; }
+  Runtime& GetRuntime() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool Started() const { return started_; }
+
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  // Called when the object is destroyed, before its sequences end.
+  virtual void OnDestroy() {}
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+};
+
+class SceneObject {
+ public:
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+  ~SceneObject();
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Scene& GetScene() const { return scene_; }
+  Runtime& GetRuntime() const;
+
+  // ---- hierarchy ---------------------------------------------------------
+  SceneObject* Parent() const { return parent_; }
+  const std::vector<SceneObject*>& Children() const { return children_; }
+  // Moves this object under `parent` (nullptr: the scene root). With
+  // keepWorldPose the world position, rotation and scale stay as they were.
+  // Refuses (and logs) a parent that is this object or one of its children.
+  bool SetParent(SceneObject* parent, bool keepWorldPose = true);
+  // The first child (depth first) with that name.
+  SceneObject* FindChild(std::string_view name) const;
+
+  // ---- transform ---------------------------------------------------------
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
+  // The world scale, exact unless a rotated parent has unequal scale.
+  glm::vec3 LossyScale() const;
+  void SetPosition(const glm::vec3& world);
+  void SetRotation(const glm::quat& world);
+
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 LocalToWorld() const;
+  glm::mat4 WorldToLocal() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const;
+
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  // Turns the object so its +z faces along `forward`, +y toward `up`.
+  void LookAlong(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
+
+  // ---- active flag -------------------------------------------------------
+  bool ActiveSelf() const { return active_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active) { active_ = active; }
+
+  // ---- components --------------------------------------------------------
+  template <typename T, typename... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+  template <typename T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // ---- sequences and delayed calls ----------------------------------------
+  // Runs the sequence's first steps now; see sequence.h.
+  SequenceId StartSequence(Sequence sequence);
+  void StopSequence(SequenceId id);
+  void StopAllSequences();
+  void Invoke(std::string name, double seconds, std::function<void()> call);
+  void CancelInvoke(std::string_view name);
+  bool IsInvoking(std::string_view name) const;
+
+  // ---- life ----------------------------------------------------------------
+  // Marks this object and its children; they go at the end of the frame.
+  void Destroy();
+  bool Destroyed() const { return destroyed_; }
+
+ private:
+  friend class Scene;
+  SceneObject(Scene& scene, std::string name);
+  void Attach(std::unique_ptr<Component> c);
+  void DetachFromParent();
+
+  Scene& scene_;
+  std::string name_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  glm::vec3 localPosition_{0};
+  glm::quat localRotation_{1, 0, 0, 0};
+  glm::vec3 localScale_{1};
+  bool active_ = true;
+  bool destroyed_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace zorvane

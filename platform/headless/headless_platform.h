@@ -1,0 +1,85 @@
+// The headless back end: no window, no sound device, a fixed time step, a
+// seeded random generator and a UTC clock that follows game time, so a run
+// replays exactly. Tests, benchmarks and the --headless game stand on it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/datetime.h"
+#include "platform/core/display.h"
+#include "platform/core/game_time.h"
+#include "platform/core/haptics.h"
+#include "platform/core/prefs.h"
+#include "platform/core/runtime.h"
+
+namespace zorvane {
+
+// Haptic requests, kept with the game time they were made at.
+class RecordingHaptics final : public Haptics {
+ public:
+  struct Entry {
+    HapticKind kind;
+    double time;
+  };
+  explicit RecordingHaptics(const FrameTime& time) : time_(time) {}
+  void Request(HapticKind kind) override { entries_.push_back({kind, time_.Seconds()}); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+  void Clear() { entries_.clear(); }
+
+ private:
+  const FrameTime& time_;
+  std::vector<Entry> entries_;
+};
+
+// UTC time that starts at a fixed instant and moves with game time.
+class GameTimeUtcClock final : public UtcClock {
+ public:
+  GameTimeUtcClock(const FrameTime& time, DateTime start) : time_(&time), start_(start) {}
+  DateTime Now() const override { return start_ + TimeSpan{time_->now / 100}; }
+  void Follow(const FrameTime& time) { time_ = &time; }
+
+ private:
+  const FrameTime* time_;
+  DateTime start_;
+};
+
+struct HeadlessOptions {
+  int framesPerSecond = 60;
+  uint64_t seed = 1;
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  // nullptr: an empty in-memory store. Otherwise the caller's, which must
+  // outlive the platform.
+  PreferenceStore* prefs = nullptr;
+  // Where the UTC clock starts.
+  DateTime utcStart = DateTime::FromParts(2026, 1, 1, 0, 0, 0);
+};
+
+class HeadlessPlatform {
+ public:
+  explicit HeadlessPlatform(const HeadlessOptions& options = {});
+  ~HeadlessPlatform();
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  Runtime& GetRuntime() { return *runtime_; }
+  PreferenceStore& Prefs() { return *prefs_; }
+  RecordingHaptics& Haptic() { return *haptics_; }
+  Display& GetDisplay() { return display_; }
+  const FixedStepClock& Clock() const { return clock_; }
+
+ private:
+  FixedStepClock clock_;
+  Display display_;
+  std::unique_ptr<PreferenceStore> ownPrefs_;
+  PreferenceStore* prefs_;
+  // The clock and haptics read the runtime's time, which lives in the runtime;
+  // they are made right after it.
+  std::unique_ptr<GameTimeUtcClock> utc_;
+  std::unique_ptr<Runtime> runtime_;
+  std::unique_ptr<RecordingHaptics> haptics_;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,492 @@
+// The desktop preference store: a SQLite file written through at once, read from a cache.
+#include "platform/sqlite/sqlite_prefs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/log.h"
+
+namespace zorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The header mark keeps a database some other program left at our path from
+// ever being read as preferences.
+constexpr int APPLICATION_ID = PREFERENCE_FILE_ID;
+constexpr int LAYOUT_VERSION = 1;
+// Long enough to ride out another running game's write, short enough that a
+// stuck one costs a frame hitch, not a hang.
+constexpr int BUSY_TIMEOUT_MS = 2000;
+
+// The value column has no declared type on purpose: any affinity would turn a
+// text like "12" into an integer and change its kind.
+constexpr const char* CREATE_TABLE_SQL =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct DatabaseCloser {
+  // close_v2 so that a statement still alive can never leak the handle.
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+// Keys may be long and hold newlines or control bytes; a log line must stay
+// one short line.
+std::string Printable(std::string_view text) {
+  constexpr size_t LIMIT = 80;
+  std::string out;
+  for (const char c : text.substr(0, LIMIT)) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += (byte < 0x20 || byte == 0x7f) ? '?' : c;
+  }
+  if (text.size() > LIMIT) out += "...";
+  return out;
+}
+
+// An empty string_view may carry a null pointer, which SQLite would bind as
+// NULL rather than as an empty text.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(),
+                             SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);
+  return bytes ? std::string(bytes, static_cast<size_t>(size)) : std::string();
+}
+
+Statement Prepare(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  return Statement(raw);
+}
+
+bool IsCorruption(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Why a file at the store's path could not be taken as it is.
+enum class Problem { None, NotAStore, Unusable };
+
+struct Finding {
+  Problem problem = Problem::None;
+  std::string reason;
+};
+
+Finding FromError(sqlite3* db, int code) {
+  std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  return {IsCorruption(code) ? Problem::NotAStore : Problem::Unusable, std::move(reason)};
+}
+
+// Runs one statement that needs no bindings; a row, if any, is left to read.
+int Exec(sqlite3* db, const char* sql, Statement* keep = nullptr) {
+  Statement statement = Prepare(db, sql);
+  if (!statement) return sqlite3_errcode(db);
+  const int rc = sqlite3_step(statement.get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+  if (keep) *keep = std::move(statement);
+  return SQLITE_OK;
+}
+
+int ReadInt(sqlite3* db, const char* sql, int64_t& out) {
+  Statement statement;
+  const int rc = Exec(db, sql, &statement);
+  if (rc != SQLITE_OK) return rc;
+  out = statement && sqlite3_column_type(statement.get(), 0) != SQLITE_NULL
+            ? sqlite3_column_int64(statement.get(), 0)
+            : 0;
+  return SQLITE_OK;
+}
+
+// Our table as this game creates it: a text key that is the whole primary
+// key, and a value column without affinity.
+bool TableIsOurs(sqlite3* db) {
+  Statement statement = Prepare(db, "SELECT name, type, pk FROM pragma_table_info('prefs')");
+  if (!statement) return false;
+  int columns = 0;
+  bool keyOk = false, valueOk = false;
+  while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+    ++columns;
+    const std::string name = ColumnText(statement.get(), 0);
+    const std::string type = ColumnText(statement.get(), 1);
+    const int64_t pk = sqlite3_column_int64(statement.get(), 2);
+    if (name == "key") keyOk = sqlite3_stricmp(type.c_str(), "TEXT") == 0 && pk == 1;
+    if (name == "value") valueOk = type.empty() && pk == 0;
+  }
+  return columns == 2 && keyOk && valueOk;
+}
+
+// Decides, inside the open write transaction, whether the file is a store of
+// ours, a new file to set up, or something else; sets up a new one.
+Finding CheckOrCreateLayout(sqlite3* db) {
+  int64_t applicationId = 0, layoutVersion = 0, objects = 0;
+  int rc = ReadInt(db, "PRAGMA application_id", applicationId);
+  if (rc == SQLITE_OK) rc = ReadInt(db, "PRAGMA user_version", layoutVersion);
+  if (rc == SQLITE_OK) rc = ReadInt(db, "SELECT count(*) FROM sqlite_master", objects);
+  if (rc != SQLITE_OK) return FromError(db, rc);
+
+  const bool fresh = objects == 0 && (applicationId == 0 || applicationId == APPLICATION_ID);
+  if (!fresh && applicationId != APPLICATION_ID) {
+    return {Problem::NotAStore, applicationId == 0
+                                    ? "it is a database of some other program"
+                                    : "it is a database of some other program (application id " +
+                                          std::to_string(applicationId) + ")"};
+  }
+
+  Statement check;
+  rc = Exec(db, "PRAGMA quick_check", &check);
+  if (rc != SQLITE_OK) return FromError(db, rc);
+  const std::string verdict = check ? ColumnText(check.get(), 0) : std::string();
+  if (verdict != "ok") return {Problem::NotAStore, "it failed its integrity check: " + Printable(verdict)};
+  check.reset();
+
+  if (fresh) {
+    const std::string stamp = "PRAGMA application_id = " + std::to_string(APPLICATION_ID);
+    const std::string version = "PRAGMA user_version = " + std::to_string(LAYOUT_VERSION);
+    rc = Exec(db, CREATE_TABLE_SQL);
+    if (rc == SQLITE_OK) rc = Exec(db, stamp.c_str());
+    if (rc == SQLITE_OK) rc = Exec(db, version.c_str());
+    return rc == SQLITE_OK ? Finding{} : FromError(db, rc);
+  }
+  // A newer game may have changed what the values mean; leave its file be.
+  if (layoutVersion > LAYOUT_VERSION) {
+    return {Problem::Unusable, "it was written by a newer version of the game (layout " +
+                                   std::to_string(layoutVersion) + ")"};
+  }
+  if (layoutVersion != LAYOUT_VERSION) {
+    return {Problem::NotAStore, "its layout version " + std::to_string(layoutVersion) + " is unknown"};
+  }
+  if (!TableIsOurs(db)) return {Problem::NotAStore, "its preference table is missing or malformed"};
+  return {};
+}
+
+// Reads the fixed header before SQLite touches the file: opening a file
+// SQLite cannot use may still make it replay or delete the logs beside it,
+// and those belong with the file when it is moved aside.
+Finding InspectHeader(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};  // missing or unreadable: SQLite creates it or says why
+  std::array<char, 100> header{};
+  in.read(header.data(), header.size());
+  const std::streamsize got = in.gcount();
+  if (got == 0) return {};  // an empty file is a new store
+  static constexpr char MAGIC[] = "SQLite format 3";  // with its NUL: 16 bytes
+  if (got < static_cast<std::streamsize>(header.size()) ||
+      std::memcmp(header.data(), MAGIC, sizeof MAGIC) != 0) {
+    return {Problem::NotAStore, "it is not an SQLite database"};
+  }
+  uint32_t id = 0;
+  for (int i = 68; i < 72; ++i) id = (id << 8) | static_cast<unsigned char>(header[static_cast<size_t>(i)]);
+  if (id != 0 && id != static_cast<uint32_t>(APPLICATION_ID)) {
+    return {Problem::NotAStore, "it is a database of some other program (application id " +
+                                    std::to_string(static_cast<int32_t>(id)) + ")"};
+  }
+  return {};
+}
+
+// A new file's folder entry is only durable once the folder itself is synced.
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  SqlitePreferenceStore(fs::path file, Database db, bool newFile)
+      : file_(std::move(file)), db_(std::move(db)), folderSyncPending_(newFile) {}
+
+  // Prepares the statements and fills the cache; false leaves the reason in sqlite's error.
+  bool Start() {
+    upsert_ = Prepare(db_.get(),
+                      "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    deleteOne_ = Prepare(db_.get(), "DELETE FROM prefs WHERE key = ?1");
+    deleteAll_ = Prepare(db_.get(), "DELETE FROM prefs");
+    checkpoint_ = Prepare(db_.get(), "PRAGMA wal_checkpoint(FULL)");
+    if (!upsert_ || !deleteOne_ || !deleteAll_ || !checkpoint_) return false;
+
+    Statement load = Prepare(db_.get(), "SELECT key, value FROM prefs");
+    if (!load) return false;
+    int skipped = 0;
+    int rc;
+    while ((rc = sqlite3_step(load.get())) == SQLITE_ROW) {
+      const int valueType = sqlite3_column_type(load.get(), 1);
+      const int64_t number = sqlite3_column_int64(load.get(), 1);
+      if (sqlite3_column_type(load.get(), 0) != SQLITE_TEXT) {
+        ++skipped;
+      } else if (valueType == SQLITE_TEXT) {
+        cache_->SetString(ColumnText(load.get(), 0), ColumnText(load.get(), 1));
+      } else if (valueType == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX) {
+        cache_->SetInt(ColumnText(load.get(), 0), static_cast<int>(number));
+      } else {
+        ++skipped;
+      }
+    }
+    if (rc != SQLITE_DONE) return false;
+    if (skipped > 0) {
+      LogWarn("prefs: ignored ", skipped, " entries in ", file_.string(),
+              " that hold neither a whole number nor a text");
+    }
+    return true;
+  }
+
+  bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
+  int GetInt(std::string_view key, int defaultValue) const override {
+    return cache_->GetInt(key, defaultValue);
+  }
+  std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+    return cache_->GetString(key, defaultValue);
+  }
+  std::vector<PrefEntry> Entries() const override { return cache_->Entries(); }
+
+  void SetInt(std::string_view key, int value) override {
+    cache_->SetInt(key, value);
+    int rc = BindText(upsert_.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_.get(), 2, value);
+    Finish(upsert_.get(), rc, "save", &key);
+  }
+
+  void SetString(std::string_view key, std::string_view value) override {
+    cache_->SetString(key, value);
+    int rc = BindText(upsert_.get(), 1, key);
+    if (rc == SQLITE_OK) rc = BindText(upsert_.get(), 2, value);
+    Finish(upsert_.get(), rc, "save", &key);
+  }
+
+  void DeleteKey(std::string_view key) override {
+    cache_->DeleteKey(key);
+    Finish(deleteOne_.get(), BindText(deleteOne_.get(), 1, key), "delete", &key);
+  }
+
+  void DeleteAll() override {
+    cache_->DeleteAll();
+    Finish(deleteAll_.get(), SQLITE_OK, "delete every preference", nullptr);
+  }
+
+  // Commits are already in the write-ahead log; copying them into the main
+  // file, which the checkpoint syncs, is what makes them outlast a power cut.
+  void Save() override {
+    sqlite3_stmt* checkpoint = checkpoint_.get();
+    const int rc = sqlite3_step(checkpoint);
+    const bool busy = rc == SQLITE_ROW && sqlite3_column_int(checkpoint, 0) != 0;
+    sqlite3_reset(checkpoint);
+    if (rc != SQLITE_ROW) {
+      LogWarn("prefs: could not force ", file_.string(), " to disk: ", sqlite3_errmsg(db_.get()),
+              "; what was set is committed but may not outlast a power cut");
+    } else if (busy) {
+      LogWarn("prefs: could not force ", file_.string(),
+              " to disk while another game is reading it; what was set is committed "
+              "but may not outlast a power cut");
+    }
+    if (folderSyncPending_) {
+      SyncFolder(file_.parent_path());
+      folderSyncPending_ = false;
+    }
+  }
+
+ private:
+  // Steps a bound write; a failure keeps the change in the cache for this run.
+  void Finish(sqlite3_stmt* statement, int bindResult, const char* what, const std::string_view* key) {
+    const int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc == SQLITE_DONE || rc == SQLITE_OK) return;
+    LogWarn("prefs: could not ", what, key ? " '" + Printable(*key) + "'" : std::string(), " in ",
+            file_.string(), ": ", sqlite3_errstr(rc), "; the change holds for this run only");
+  }
+
+  fs::path file_;
+  // Declared before the statements so that they are finalized before it closes.
+  Database db_;
+  Statement upsert_, deleteOne_, deleteAll_, checkpoint_;
+  std::unique_ptr<PreferenceStore> cache_ = MakeMemoryPreferenceStore();
+  bool folderSyncPending_;
+};
+
+struct Opened {
+  std::unique_ptr<PreferenceStore> store;
+  Finding finding;
+};
+
+Opened TryOpen(const fs::path& file) {
+  std::error_code ec;
+  const bool newFile = !fs::exists(file, ec);
+  if (Finding header = InspectHeader(file); header.problem != Problem::None) return {nullptr, std::move(header)};
+
+  sqlite3* raw = nullptr;
+  const int openRc =
+      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  Database db(raw);
+  if (openRc != SQLITE_OK) return {nullptr, FromError(db.get(), openRc)};
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), BUSY_TIMEOUT_MS);
+  // Until the file is known to be ours, closing must not checkpoint a log
+  // beside it into it, nor delete that log.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (sqlite3_db_readonly(db.get(), "main") == 1) return {nullptr, {Problem::Unusable, "it is read-only"}};
+
+  // The write lock makes the look and a first set-up one step, so two games
+  // starting together cannot both set up, or mistake a half-set-up file.
+  int rc = Exec(db.get(), "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return {nullptr, FromError(db.get(), rc)};
+  Finding finding = CheckOrCreateLayout(db.get());
+  if (finding.problem != Problem::None) {
+    Exec(db.get(), "ROLLBACK");
+    // A sound database we may not use is closed as SQLite always closes one,
+    // so no empty log of ours is left beside it.
+    if (finding.problem == Problem::Unusable) {
+      sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+    return {nullptr, std::move(finding)};
+  }
+  rc = Exec(db.get(), "COMMIT");
+  if (rc != SQLITE_OK) return {nullptr, FromError(db.get(), rc)};
+  // Ours: a clean close may now fold the log back in and tidy it away.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  // Only now, once the file is known to be ours: switching to WAL rewrites the header.
+  Statement mode;
+  rc = Exec(db.get(), "PRAGMA journal_mode = WAL", &mode);
+  const std::string journal = rc == SQLITE_OK && mode ? ColumnText(mode.get(), 0) : std::string();
+  mode.reset();
+  if (sqlite3_stricmp(journal.c_str(), "wal") != 0) {
+    LogWarn("prefs: ", file.string(), " stays in rollback-journal mode (",
+            rc == SQLITE_OK ? journal : std::string(sqlite3_errmsg(db.get())),
+            "); preferences still save, but another running game may have to wait");
+  }
+  rc = Exec(db.get(), "PRAGMA synchronous = NORMAL");
+  if (rc != SQLITE_OK) return {nullptr, FromError(db.get(), rc)};
+
+  sqlite3* handle = db.get();
+  auto store = std::make_unique<SqlitePreferenceStore>(file, std::move(db), newFile);
+  if (!store->Start()) return {nullptr, FromError(handle, sqlite3_errcode(handle))};
+  return {std::move(store), {}};
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
+// Anything already there, even a dangling link, counts as taken.
+bool Taken(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
+
+// Moves the file and the side files SQLite keeps beside it to one free name,
+// so they can still be opened together; returns the new name of the file.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+  const std::string base = file.string() + ".corrupt-" + UtcStamp();
+  std::string target = base;
+  for (int n = 2;; ++n) {
+    bool free = !Taken(target);
+    for (const char* side : SIDE_FILES) free = free && !Taken(target + side);
+    if (free) break;
+    target = base + "-" + std::to_string(n);
+  }
+  std::error_code ec;
+  fs::rename(file, target, ec);
+  if (ec) {
+    error = ec.message();
+    return std::nullopt;
+  }
+  for (const char* side : SIDE_FILES) {
+    const fs::path from = file.string() + side;
+    if (!Taken(from)) continue;
+    // A stale log left beside the new store would be replayed into it.
+    fs::rename(from, target + side, ec);
+    if (ec) {
+      error = "moved the file to " + target + " but not " + from.string() + ": " + ec.message();
+      return std::nullopt;
+    }
+  }
+  return fs::path(target);
+}
+
+fs::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  std::string buffer(16384, '\0');
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+      found->pw_dir && found->pw_dir[0] == '/') {
+    return found->pw_dir;
+  }
+  return {};
+}
+
+std::unique_ptr<PreferenceStore> InMemory(const fs::path& file, const std::string& why) {
+  LogError("prefs: cannot keep preferences in ", file.empty() ? "any file" : file.string(), ": ",
+           why, "; they live in memory for this run only");
+  return MakeMemoryPreferenceStore();
+}
+
+}  // namespace
+
+fs::path DefaultPreferencePath() {
+  // Relative values are to be ignored, as the XDG base directory rules say.
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+    return fs::path(data) / "zorvane" / "prefs.sqlite";
+  }
+  const fs::path home = HomeFolder();
+  if (home.empty()) return {};
+  return home / ".local" / "share" / "zorvane" / "prefs.sqlite";
+}
+
+std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const fs::path& file) {
+  if (file.empty()) return InMemory(file, "no home folder to keep them in");
+  std::error_code ec;
+  if (file.has_parent_path()) {
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return InMemory(file, "cannot create " + file.parent_path().string() + ": " + ec.message());
+  }
+
+  Opened first = TryOpen(file);
+  if (first.store) return std::move(first.store);
+  if (first.finding.problem != Problem::NotAStore) return InMemory(file, first.finding.reason);
+
+  std::string error;
+  const std::optional<fs::path> aside = MoveAside(file, error);
+  if (!aside) {
+    return InMemory(file, "it is not a preference store (" + first.finding.reason +
+                              ") and could not be moved aside: " + error);
+  }
+  LogWarn("prefs: ", file.string(), " is not a preference store (", first.finding.reason,
+          "); moved it to ", aside->string(), " and started with empty preferences");
+
+  Opened fresh = TryOpen(file);
+  if (fresh.store) return std::move(fresh.store);
+  return InMemory(file, fresh.finding.reason);
+}
+
+}  // namespace zorvane

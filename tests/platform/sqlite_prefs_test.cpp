@@ -1,0 +1,694 @@
+// The SQLite preference file: killed games, bad files moved aside, fallbacks to memory, two games at once, its path.
+#include "platform/sqlite/sqlite_prefs.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::HasSubstr;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string RandomBytes(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+  return bytes;
+}
+
+// Compares bytes without printing kilobytes of them on a failure.
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return testing::AssertionSuccess();
+  size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                     << " were expected; they differ from byte " << at;
+}
+
+fs::path WithSuffix(const fs::path& path, const char* suffix) { return path.string() + suffix; }
+
+// A store of a few pages, closed cleanly.
+void MakeStore(const fs::path& file) {
+  auto store = OpenSqlitePreferenceStore(file);
+  for (int i = 0; i < 300; ++i) store->SetString("entry/" + std::to_string(i), std::string(60, 'v'));
+}
+
+// The log lines written while it lives.
+class LogLines {
+ public:
+  LogLines() { testing::internal::CaptureStderr(); }
+  ~LogLines() {
+    if (!taken_) testing::internal::GetCapturedStderr();
+  }
+
+  std::vector<std::string> Take() {
+    taken_ = true;
+    std::istringstream text(testing::internal::GetCapturedStderr());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+      if (line.rfind("zorvane: ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+
+ private:
+  bool taken_ = false;
+};
+
+// A database another program might have left at our path, written byte by
+// byte in SQLite's file format: 512-byte pages, page 1 the header and the
+// schema, page 2 the one table.
+struct ForeignDatabase {
+  int32_t applicationId;
+  int32_t layoutVersion;
+  std::string table;
+  std::string createSql;
+  std::vector<std::vector<std::variant<int, std::string>>> rows;
+};
+
+constexpr size_t FOREIGN_PAGE = 512;
+
+void PutBigEndian(std::string& out, size_t at, uint64_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i, value >>= 8) {
+    out[at + static_cast<size_t>(i)] = static_cast<char>(value & 0xff);
+  }
+}
+
+std::string Varint(uint64_t value) {
+  std::string groups;
+  do {
+    groups.insert(groups.begin(), static_cast<char>(value & 0x7f));
+    value >>= 7;
+  } while (value != 0);
+  for (size_t i = 0; i + 1 < groups.size(); ++i) groups[i] = static_cast<char>(groups[i] | 0x80);
+  return groups;
+}
+
+// A table leaf cell: payload size, rowid, then the record (a header of
+// serial types, then the values).
+std::string Cell(uint64_t rowid, const std::vector<std::variant<int, std::string>>& values) {
+  std::string types, body;
+  for (const auto& value : values) {
+    if (const int* number = std::get_if<int>(&value)) {
+      types += Varint(4);
+      std::string four(4, '\0');
+      PutBigEndian(four, 0, static_cast<uint32_t>(*number), 4);
+      body += four;
+    } else {
+      const std::string& text = std::get<std::string>(value);
+      types += Varint(text.size() * 2 + 13);
+      body += text;
+    }
+  }
+  const std::string record = Varint(types.size() + 1) + types + body;
+  return Varint(record.size()) + Varint(rowid) + record;
+}
+
+void LeafPage(std::string& file, size_t page, size_t headerAt, const std::vector<std::string>& cells) {
+  const size_t start = page * FOREIGN_PAGE;
+  size_t contentAt = FOREIGN_PAGE;
+  file[start + headerAt] = 0x0d;
+  PutBigEndian(file, start + headerAt + 3, cells.size(), 2);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    contentAt -= cells[i].size();
+    file.replace(start + contentAt, cells[i].size(), cells[i]);
+    PutBigEndian(file, start + headerAt + 8 + 2 * i, contentAt, 2);
+  }
+  PutBigEndian(file, start + headerAt + 5, contentAt, 2);
+}
+
+std::string Build(const ForeignDatabase& db) {
+  std::string file(2 * FOREIGN_PAGE, '\0');
+  file.replace(0, 16, "SQLite format 3\0"s);
+  PutBigEndian(file, 16, FOREIGN_PAGE, 2);
+  file[18] = file[19] = 1;  // rollback journal, as most programs leave it
+  file[21] = 64;
+  file[22] = 32;
+  file[23] = 32;
+  PutBigEndian(file, 24, 1, 4);  // change counter
+  PutBigEndian(file, 28, 2, 4);  // pages
+  PutBigEndian(file, 40, 1, 4);  // schema cookie
+  PutBigEndian(file, 44, 4, 4);  // schema format
+  PutBigEndian(file, 56, 1, 4);  // UTF-8
+  PutBigEndian(file, 60, static_cast<uint32_t>(db.layoutVersion), 4);
+  PutBigEndian(file, 68, static_cast<uint32_t>(db.applicationId), 4);
+  PutBigEndian(file, 92, 1, 4);  // the change counter the page count holds for
+  PutBigEndian(file, 96, 3040001, 4);
+  LeafPage(file, 0, 100, {Cell(1, {"table"s, db.table, db.table, 2, db.createSql})});
+  std::vector<std::string> rows;
+  for (size_t i = 0; i < db.rows.size(); ++i) rows.push_back(Cell(i + 1, db.rows[i]));
+  LeafPage(file, 1, 0, rows);
+  return file;
+}
+
+class SqlitePrefsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "zorvane-sqlite-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    file_ = folder_ / "zorvane" / "prefs.sqlite";
+  }
+
+  void TearDown() override {
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_, ec)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(folder_, ec);
+  }
+
+  // The files the store has moved aside, by name.
+  std::vector<fs::path> AsideFiles() const {
+    static const std::regex ASIDE(R"(prefs\.sqlite\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
+      if (std::regex_match(entry.path().filename().string(), ASIDE)) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  // Every file under the test folder with the size and hash of its bytes,
+  // to show nothing changed.
+  std::map<std::string, std::string> Snapshot() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+      if (entry.is_directory()) {
+        files[entry.path().string()] = "folder";
+        continue;
+      }
+      const std::string bytes = ReadBytes(entry.path());
+      files[entry.path().string()] =
+          std::to_string(bytes.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+  }
+
+  fs::path folder_;
+  fs::path file_;
+};
+
+TEST_F(SqlitePrefsTest, CreatesItsFolderAndOpensAZeroByteFileAsNew) {
+  {
+    LogLines log;
+    auto store = OpenSqlitePreferenceStore(file_);
+    store->SetInt("level", 3);
+    EXPECT_TRUE(log.Take().empty());
+  }
+  EXPECT_TRUE(fs::is_regular_file(file_));
+
+  WriteBytes(file_, "");
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file_);
+  store->SetInt("level", 4);
+  store.reset();
+  store = OpenSqlitePreferenceStore(file_);
+  EXPECT_TRUE(log.Take().empty());
+  EXPECT_EQ(store->GetInt("level"), 4);
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
+TEST_F(SqlitePrefsTest, WhatWasSetOutlivesAGameKilledRightAfter) {
+  const pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    auto store = OpenSqlitePreferenceStore(file_);
+    store->SetInt("level", 12);
+    store->SetString("arrangement", "RGB RBG");
+    store->SetInt("dropped", 1);
+    store->DeleteKey("dropped");
+    store->SetString("kind", "text");
+    store->SetInt("kind", 7);
+    kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(game, &status, 0), game);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  // Still there: the game never got to close the store cleanly.
+  ASSERT_TRUE(fs::exists(WithSuffix(file_, "-wal")));
+
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file_);
+  EXPECT_TRUE(log.Take().empty());
+  EXPECT_EQ(store->GetInt("level"), 12);
+  EXPECT_EQ(store->GetString("arrangement"), "RGB RBG");
+  EXPECT_FALSE(store->HasKey("dropped"));
+  EXPECT_EQ(store->GetInt("kind"), 7);
+  EXPECT_EQ(store->Entries().size(), 3u);
+}
+
+struct BadFile {
+  const char* name;
+  void (*make)(const fs::path& file);
+};
+
+const BadFile BAD_FILES[] = {
+    {"RandomBytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192, 1)); }},
+    {"RandomBytesWithAStrayLog",
+     [](const fs::path& f) {
+       WriteBytes(f, RandomBytes(8192, 2));
+       WriteBytes(WithSuffix(f, "-wal"), RandomBytes(4096, 3));
+     }},
+    // SQLite would play a journal it takes for hot back into the file.
+    {"RandomBytesWithAStrayJournal",
+     [](const fs::path& f) {
+       WriteBytes(f, RandomBytes(8192, 6));
+       WriteBytes(WithSuffix(f, "-journal"), RandomBytes(4096, 7));
+     }},
+    {"StoreTruncatedMidway",
+     [](const fs::path& f) {
+       MakeStore(f);
+       fs::resize_file(f, fs::file_size(f) / 2 + 100);
+     }},
+    {"StoreTruncatedInItsHeader",
+     [](const fs::path& f) {
+       MakeStore(f);
+       fs::resize_file(f, 60);
+     }},
+    {"StoreWithASmashedTablePage",
+     [](const fs::path& f) {
+       MakeStore(f);
+       std::string bytes = ReadBytes(f);
+       const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+       bytes.replace(pageSize, 12, std::string(12, '\xff'));  // page 2 holds the table's root
+       WriteBytes(f, bytes);
+     }},
+    // Reads fine, but fails the integrity check: the header counts a page
+    // that no table uses.
+    {"StoreWithAPageNothingUses",
+     [](const fs::path& f) {
+       MakeStore(f);
+       std::string bytes = ReadBytes(f);
+       const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+       PutBigEndian(bytes, 28, bytes.size() / pageSize + 1, 4);
+       bytes.append(pageSize, '\0');
+       WriteBytes(f, bytes);
+     }},
+    {"OtherProgramsDatabase",
+     [](const fs::path& f) {
+       WriteBytes(f, Build({0, 0, "scores", "CREATE TABLE scores(name TEXT, points INTEGER)",
+                            {{"ada"s, 7}, {"bob"s, 123456}}}));
+     }},
+    // SQLite would fold a log beside a database into it, or delete it, on close.
+    {"OtherProgramsDatabaseWithAStrayLog",
+     [](const fs::path& f) {
+       WriteBytes(f, Build({0, 0, "scores", "CREATE TABLE scores(name TEXT)", {{"ada"s}}}));
+       WriteBytes(WithSuffix(f, "-wal"), RandomBytes(4096, 4));
+     }},
+    {"OtherProgramsDatabaseWithItsOwnMark",
+     [](const fs::path& f) {
+       WriteBytes(f, Build({0x12345678, 3, "scores", "CREATE TABLE scores(name TEXT, points INTEGER)",
+                            {{"ada"s, 7}}}));
+     }},
+    {"OurMarkWithoutOurTable",
+     [](const fs::path& f) {
+       WriteBytes(f, Build({PREFERENCE_FILE_ID, 1, "scores", "CREATE TABLE scores(name TEXT)", {{"ada"s}}}));
+     }},
+    {"OurMarkWithAMalformedTable",
+     [](const fs::path& f) {
+       WriteBytes(f, Build({PREFERENCE_FILE_ID, 1, "prefs", "CREATE TABLE prefs(key, value INTEGER)",
+                            {{"level"s, 3}}}));
+     }},
+};
+
+class SqlitePrefsBadFile : public SqlitePrefsTest, public testing::WithParamInterface<BadFile> {};
+
+constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
+
+TEST_P(SqlitePrefsBadFile, IsMovedAsideIntactAndAFreshStoreTakesItsPlace) {
+  fs::create_directories(file_.parent_path());
+  GetParam().make(file_);
+  const std::string bytes = ReadBytes(file_);
+  std::map<std::string, std::string> sideFiles;
+  for (const char* side : SIDE_FILES) {
+    if (fs::exists(WithSuffix(file_, side))) sideFiles[side] = ReadBytes(WithSuffix(file_, side));
+  }
+
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file_);
+  const std::vector<std::string> lines = log.Take();
+  EXPECT_TRUE(store->Entries().empty());
+
+  const std::vector<fs::path> aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(SameBytes(ReadBytes(aside[0]), bytes));
+  for (const auto& [side, sideBytes] : sideFiles) {
+    EXPECT_TRUE(SameBytes(ReadBytes(WithSuffix(aside[0], side.c_str())), sideBytes)) << side;
+  }
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], HasSubstr("warning"));
+  EXPECT_THAT(lines[0], HasSubstr(file_.string() + " "));
+  EXPECT_THAT(lines[0], HasSubstr(aside[0].string()));
+
+  store->SetInt("after", 1);
+  store.reset();
+  LogLines again;
+  store = OpenSqlitePreferenceStore(file_);
+  EXPECT_TRUE(again.Take().empty());
+  EXPECT_EQ(store->GetInt("after"), 1);
+  EXPECT_EQ(AsideFiles(), aside);
+  store.reset();
+  // A log of the old file left beside the new one would be replayed into it.
+  for (const char* side : SIDE_FILES) EXPECT_FALSE(fs::exists(WithSuffix(file_, side))) << side;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsBadFile, testing::ValuesIn(BAD_FILES),
+                         [](const testing::TestParamInfo<BadFile>& p) { return p.param.name; });
+
+// Two bad files within one second must not share a name: the second move
+// would overwrite the first.
+TEST_F(SqlitePrefsTest, BadFilesInARowEachKeepTheirOwnName) {
+  fs::create_directories(file_.parent_path());
+  const std::string first = RandomBytes(4096, 10), second = RandomBytes(4096, 11);
+  LogLines log;
+  WriteBytes(file_, first);
+  OpenSqlitePreferenceStore(file_).reset();
+  WriteBytes(file_, second);
+  OpenSqlitePreferenceStore(file_).reset();
+  EXPECT_EQ(log.Take().size(), 2u);
+
+  const std::vector<fs::path> aside = AsideFiles();
+  ASSERT_EQ(aside.size(), 2u);
+  const std::string a = ReadBytes(aside[0]), b = ReadBytes(aside[1]);
+  EXPECT_TRUE((a == first && b == second) || (a == second && b == first));
+}
+
+struct UnusablePlace {
+  const char* name;
+  // Sets the place up under the test folder; gives the path to open.
+  fs::path (*prepare)(const fs::path& folder);
+  // Root may write anywhere, so these only fail for a player.
+  bool onlyWithoutRoot;
+};
+
+const UnusablePlace UNUSABLE_PLACES[] = {
+    {"NoPathAtAll", [](const fs::path&) { return fs::path(); }, false},
+    {"FolderIsAFile",
+     [](const fs::path& folder) {
+       WriteBytes(folder / "zorvane", "a file where the folder should be");
+       return folder / "zorvane" / "prefs.sqlite";
+     },
+     false},
+    {"PathIsAFolder",
+     [](const fs::path& folder) {
+       fs::create_directories(folder / "zorvane" / "prefs.sqlite");
+       return folder / "zorvane" / "prefs.sqlite";
+     },
+     false},
+    // A newer game may have changed what values mean; its file is left alone.
+    {"StoreOfANewerGame",
+     [](const fs::path& folder) {
+       const fs::path file = folder / "prefs.sqlite";
+       MakeStore(file);
+       std::string bytes = ReadBytes(file);
+       PutBigEndian(bytes, 60, 2, 4);
+       WriteBytes(file, bytes);
+       return file;
+     },
+     false},
+    {"ReadOnlyFile",
+     [](const fs::path& folder) {
+       const fs::path file = folder / "prefs.sqlite";
+       MakeStore(file);
+       fs::permissions(file, fs::perms::owner_read);
+       return file;
+     },
+     true},
+    {"BadFileThatCannotBeMoved",
+     [](const fs::path& folder) {
+       fs::create_directories(folder / "zorvane");
+       WriteBytes(folder / "zorvane" / "prefs.sqlite", RandomBytes(4096, 5));
+       fs::permissions(folder / "zorvane", fs::perms::owner_read | fs::perms::owner_exec);
+       return folder / "zorvane" / "prefs.sqlite";
+     },
+     true},
+};
+
+class SqlitePrefsUnusable : public SqlitePrefsTest, public testing::WithParamInterface<UnusablePlace> {};
+
+TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
+  if (GetParam().onlyWithoutRoot && geteuid() == 0) {
+    GTEST_SKIP() << "root can write anywhere";
+  }
+  const fs::path file = GetParam().prepare(folder_);
+  const auto before = Snapshot();
+
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file);
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], HasSubstr("memory"));
+
+  store->SetString("arrangement", "RGB");
+  store->SetInt("level", 2);
+  EXPECT_EQ(store->GetString("arrangement"), "RGB");
+  EXPECT_EQ(store->GetInt("level"), 2);
+  store->Save();
+  store.reset();
+  EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SqlitePrefsUnusable, testing::ValuesIn(UNUSABLE_PLACES),
+                         [](const testing::TestParamInfo<UnusablePlace>& p) { return p.param.name; });
+
+// Another game in the middle of its write, played by a process holding the
+// write lock of the write-ahead log: byte 120 of the -shm file.
+class WriteLockHolder {
+ public:
+  explicit WriteLockHolder(const fs::path& shm) {
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(release_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release_[1]);
+      const int fd = open(shm.c_str(), O_RDWR);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      lock.l_start = 120;
+      lock.l_len = 1;
+      const char held = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+      if (write(ready[1], &held, 1) != 1) _exit(1);
+      char ignored;
+      while (read(release_[0], &ignored, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release_[0]);
+    char held = 'n';
+    held_ = pid_ > 0 && read(ready[0], &held, 1) == 1 && held == 'y';
+    close(ready[0]);
+  }
+
+  ~WriteLockHolder() { Release(); }
+
+  bool held() const { return held_; }
+
+  void Release() {
+    if (pid_ <= 0) return;
+    close(release_[1]);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  int release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool held_ = false;
+};
+
+TEST_F(SqlitePrefsTest, AWriteBlockedByAnotherGameWarnsAndHoldsForThisRun) {
+  auto store = OpenSqlitePreferenceStore(file_);
+  store->SetInt("level", 1);
+  WriteLockHolder other(WithSuffix(file_, "-shm"));
+  ASSERT_TRUE(other.held());
+
+  LogLines log;
+  store->SetInt("level", 2);
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], HasSubstr("warning"));
+  EXPECT_THAT(lines[0], HasSubstr("'level'"));
+  EXPECT_EQ(store->GetInt("level"), 2);
+
+  other.Release();
+  LogLines after;
+  store->SetString("arrangement", "RGB");
+  EXPECT_TRUE(after.Take().empty());
+  store.reset();
+  store = OpenSqlitePreferenceStore(file_);
+  EXPECT_EQ(store->GetInt("level"), 1);
+  EXPECT_EQ(store->GetString("arrangement"), "RGB");
+}
+
+TEST_F(SqlitePrefsTest, TwoStoresOnOneFileLeaveTheLastWriteOfEachKey) {
+  auto a = OpenSqlitePreferenceStore(file_);
+  auto b = OpenSqlitePreferenceStore(file_);
+  LogLines log;
+  a->SetInt("cleared", 1);
+  b->DeleteAll();
+  a->SetInt("level", 1);
+  b->SetInt("level", 2);
+  b->SetString("arrangement", "from b");
+  a->SetString("arrangement", "from a");
+  a->SetInt("dropped", 1);
+  b->DeleteKey("dropped");
+  b->SetString("kind", "text");
+  a->SetInt("kind", 5);
+  a.reset();
+  b.reset();
+  EXPECT_TRUE(log.Take().empty());
+
+  auto store = OpenSqlitePreferenceStore(file_);
+  std::vector<std::pair<std::string, PrefValue>> entries;
+  for (const PrefEntry& e : store->Entries()) entries.emplace_back(e.key, e.value);
+  EXPECT_EQ(entries, (std::vector<std::pair<std::string, PrefValue>>{
+                         {"arrangement", "from a"s}, {"kind", 5}, {"level", 2}}));
+}
+
+// Both start at once on a file neither has created yet.
+TEST_F(SqlitePrefsTest, TwoGamesWritingAtOnceLeaveAValidFileWithEveryWrite) {
+  constexpr int WRITES = 200;
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  pid_t games[2];
+  for (int who = 0; who < 2; ++who) {
+    games[who] = fork();
+    ASSERT_GE(games[who], 0);
+    if (games[who] == 0) {
+      close(start[1]);
+      char ignored;
+      while (read(start[0], &ignored, 1) > 0) {
+      }
+      const fs::path logFile = folder_ / ("game" + std::to_string(who) + ".log");
+      const int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(2);
+      const std::string me = "game" + std::to_string(who);
+      auto store = OpenSqlitePreferenceStore(file_);
+      for (int i = 0; i < WRITES; ++i) {
+        store->SetInt(me + "/moves", i);
+        store->SetString("shared", me + " " + std::to_string(i));
+      }
+      store->SetInt(me + "/done", 1);
+      store.reset();
+      _exit(0);
+    }
+  }
+  close(start[0]);
+  close(start[1]);
+  for (const pid_t game : games) {
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(ReadBytes(folder_ / "game0.log"), "");
+  EXPECT_EQ(ReadBytes(folder_ / "game1.log"), "");
+
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file_);
+  EXPECT_TRUE(log.Take().empty());
+  EXPECT_TRUE(AsideFiles().empty());
+  for (const char* me : {"game0", "game1"}) {
+    EXPECT_EQ(store->GetInt(me + "/moves"s, -1), WRITES - 1) << me;
+    EXPECT_EQ(store->GetInt(me + "/done"s), 1) << me;
+  }
+  EXPECT_THAT(store->GetString("shared"), testing::AnyOf("game0 199", "game1 199"));
+}
+
+// Sets or clears one environment variable for the scope, then puts it back.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    Set(value);
+  }
+  ~EnvVar() { Set(old_ ? old_->c_str() : nullptr); }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  void Set(const char* value) { value ? setenv(name_, value, 1) : unsetenv(name_); }
+
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct PathCase {
+  const char* dataHome;
+  const char* home;
+  const char* expected;
+};
+
+const PathCase PATH_CASES[] = {
+    {"/data/xdg", "/home/ada", "/data/xdg/zorvane/prefs.sqlite"},
+    {"/data/xdg/", "/home/ada", "/data/xdg/zorvane/prefs.sqlite"},
+    {nullptr, "/home/ada", "/home/ada/.local/share/zorvane/prefs.sqlite"},
+    {"", "/home/ada", "/home/ada/.local/share/zorvane/prefs.sqlite"},
+    {"relative/data", "/home/ada", "/home/ada/.local/share/zorvane/prefs.sqlite"},
+};
+
+TEST(SqlitePrefsPath, FollowsTheDataHomeThenTheHomeFolder) {
+  for (const PathCase& c : PATH_CASES) {
+    EnvVar dataHome("XDG_DATA_HOME", c.dataHome);
+    EnvVar home("HOME", c.home);
+    EXPECT_EQ(DefaultPreferencePath(), fs::path(c.expected)) << (c.dataHome ? c.dataHome : "(unset)");
+  }
+}
+
+TEST(SqlitePrefsPath, WithoutAUsableHomeAsksTheSystem) {
+  const passwd* me = getpwuid(getuid());
+  ASSERT_NE(me, nullptr);
+  const fs::path expected = fs::path(me->pw_dir) / ".local/share/zorvane/prefs.sqlite";
+  for (const char* homeValue : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+    EnvVar dataHome("XDG_DATA_HOME", nullptr);
+    EnvVar home("HOME", homeValue);
+    EXPECT_EQ(DefaultPreferencePath(), expected) << (homeValue ? homeValue : "(unset)");
+  }
+}
+
+TEST_F(SqlitePrefsTest, DefaultPathMakesAWorkingStore) {
+  EnvVar dataHome("XDG_DATA_HOME", folder_.c_str());
+  auto store = OpenSqlitePreferenceStore(DefaultPreferencePath());
+  store->SetInt("level", 5);
+  store.reset();
+  EXPECT_EQ(OpenSqlitePreferenceStore(file_)->GetInt("level"), 5);
+}
+
+}  // namespace
+}  // namespace zorvane
