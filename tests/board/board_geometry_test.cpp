@@ -91,7 +91,9 @@ TEST_P(BoardGeometryTest, SlotsAreNumberedRowByRowLeftToRight) {
       const SlotGeometry& slot = board.slots[k * k + j];
       EXPECT_EQ(slot.t, k);
       EXPECT_EQ(slot.flipped, j % 2 == 1) << "slot " << slot.id;
-      if (j > 0) EXPECT_GT(slot.position.x, board.slots[k * k + j - 1].position.x) << "slot " << slot.id;
+      if (j > 0) {
+        EXPECT_GT(slot.position.x, board.slots[k * k + j - 1].position.x) << "slot " << slot.id;
+      }
     }
   }
 }
@@ -241,19 +243,20 @@ TEST_P(BoardGeometryTest, TutorialChainsCrossTheCentre) {
     ASSERT_LT(ids[family], static_cast<int>(board.chains.size()));
     const ChainGeometry& chain = board.chains[ids[family]];
     EXPECT_EQ(chain.type, family);
-    // Band k spans (n−1−k … n−k) heights in from its side; the centroid is
-    // n/3 heights in, and on a band line the longer band (higher k) wins.
+    // Band k spans n−1−k … n−k heights in from its side and the centroid is
+    // n/3 heights in; on a band line the longer band, the one between the
+    // centroid and the side, wins.
     const int k = chain.row;
-    EXPECT_LE(3 * (n - 1 - k), n) << "family " << family << " row " << k;
-    EXPECT_LT(n, 3 * (n - k)) << "family " << family << " row " << k;
+    EXPECT_LT(3 * (n - 1 - k), n) << "family " << family << " row " << k;
+    EXPECT_LE(n, 3 * (n - k)) << "family " << family << " row " << k;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, BoardGeometryTest,
                          ::testing::Values(BoardCase{1, 1.0f}, BoardCase{2, 0.5f}, BoardCase{4, 2.0f},
                                            BoardCase{6, 1.5f}),
-                         [](const ::testing::TestParamInfo<BoardCase>& info) {
-                           return "Side" + std::to_string(info.param.side);
+                         [](const ::testing::TestParamInfo<BoardCase>& param) {
+                           return "Side" + std::to_string(param.param.side);
                          });
 
 struct BadSizeCase {
@@ -299,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Clamped, BadBoardSizeTest,
                                            BadSizeCase{"InfiniteEdge", 3, kInf, 3, 1.0f},
                                            BadSizeCase{"NegativeInfiniteEdge", 3, -kInf, 3, 1.0f},
                                            BadSizeCase{"HugeEdge", 64, 1e30f, 64, 1e15f}),
-                         [](const ::testing::TestParamInfo<BadSizeCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<BadSizeCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace zorvane

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,8 @@ struct Backend {
   // Whether a store opened again on the same folder still holds what was set.
   bool keepsValues;
 };
+
+void PrintTo(const Backend& backend, std::ostream* out) { *out << backend.name; }
 
 const Backend BACKENDS[] = {
     {"Memory", [](const fs::path&) { return MakeMemoryPreferenceStore(); }, false},

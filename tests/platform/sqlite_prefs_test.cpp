@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -345,6 +346,8 @@ const BadFile BAD_FILES[] = {
      }},
 };
 
+void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
+
 class SqlitePrefsBadFile : public SqlitePrefsTest, public testing::WithParamInterface<BadFile> {};
 
 constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
@@ -457,6 +460,8 @@ const UnusablePlace UNUSABLE_PLACES[] = {
      },
      true},
 };
+
+void PrintTo(const UnusablePlace& place, std::ostream* out) { *out << place.name; }
 
 class SqlitePrefsUnusable : public SqlitePrefsTest, public testing::WithParamInterface<UnusablePlace> {};
 

@@ -1,0 +1,192 @@
+// Board start-up, the frame tick, the solved test, saving and loading, and
+// the handlers through which play reaches the board.
+//
+// The start-up order matters: the settings menu reports the stored settings
+// while it initialises, so the board subscribes to it first; the slots are
+// coloured before the chains learn their rings; the tutorial state is chosen
+// last. Components that arrive later (menu, start overlay, shuffle, timer,
+// tutorial, chrome, effects, touch surface, sound) join at the step marked
+// for them.
+#include "board/board_script.h"
+
+#include "board/board_arrangement.h"
+#include "features/adaptive_resolution_manager.h"
+#include "features/game_settings.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/runtime.h"
+
+namespace zorvane {
+
+BoardScript::BoardScript() = default;
+BoardScript::~BoardScript() = default;
+
+void BoardScript::Start() {
+  Runtime& rt = GetRuntime();
+  PreferenceStore& prefs = rt.Prefs();
+
+  GameSettings::Init(rt.GetDisplay());                            // 1
+  saveBuffer.assign(Slots.size(), 0);                             // 2
+  saveKey = std::string(VERSION_KEY) + PuzzleKey;                 // 3
+  if (!prefs.HasKey(VERSION_KEY)) prefs.SetInt(VERSION_KEY, 1);   // 4
+  // 5, 6: the settings menu and the start overlay subscribe here.
+  Load();                                                         // 7
+  if (BoardColor) BoardColor->Init();                             // 8
+  for (SlotScript* slot : Slots) {                                // 9
+    const auto id = static_cast<size_t>(slot->Id);
+    const int32_t color = id < saveBuffer.size() ? saveBuffer[id] : 0;
+    slot->Init(static_cast<ElementColor>(color), *BoardColor);
+  }
+  resolutionManager = std::make_unique<AdaptiveResolutionManager>(rt);  // 10
+  moveExecutor = std::make_unique<MoveExecutor>(rt);                     // 11
+  // 12: the tutorial is created here.
+  undoManager = std::make_unique<UndoManager>(*moveExecutor, nullptr);   // 13
+  undoManager->OnAnimationFinished.Subscribe([this] { UndoAnimationFinished(); });
+  // 14, 15: the shuffler and the reference menu subscribe here.
+  // 16: the touch surface initialises here, before the chains.
+  for (ChainScript* chain : Chains) {                             // 17
+    chain->Init(nullptr);
+    chain->OnMoveMade.Subscribe([this](const Move& m) { MoveMade(m); });
+    chain->OnStepMade.Subscribe([this] { StepMade(); });
+  }
+  // 18, 19: the shuffle button and the command buttons bind here.
+  UpdateCommandButtons();                                         // 20
+  // 21: the reference menu is deactivated here.
+  if (!prefs.HasKey(TUTORIAL_KEY)) {                              // 22
+    state = State::Tutorial;
+    // The first run shows the solved board; the stored arrangement is left alone.
+    for (SlotScript* slot : Slots) slot->Reset();
+    RefreshFrameRate();
+  } else {
+    state = State::Regular;
+  }
+}
+
+void BoardScript::FrameTick() {
+  for (SlotScript* slot : Slots) slot->ExplicitLateUpdate();
+  for (ChainScript* chain : Chains) chain->ExplicitLateUpdate();
+  // The chrome, the sound player, the shake, the grow and the timer tick here, in that order.
+  if (resolutionManager) resolutionManager->FrameFinished();
+}
+
+bool BoardScript::IsSolved() const {
+  for (const SlotScript* slot : Slots)
+    if (!slot->IsSolved()) return false;
+  return true;
+}
+
+std::string BoardScript::ArrangementText() const {
+  std::vector<int32_t> buffer = saveBuffer;
+  buffer.resize(Slots.size(), 0);
+  for (const SlotScript* slot : Slots) {
+    const auto id = static_cast<size_t>(slot->Id);
+    if (id < buffer.size() && slot->Tetra) buffer[id] = static_cast<int32_t>(slot->Tetra->ElementColor);
+  }
+  return FormatArrangement(buffer);
+}
+
+void BoardScript::Save() {
+  for (const SlotScript* slot : Slots) {
+    const auto id = static_cast<size_t>(slot->Id);
+    if (id < saveBuffer.size() && slot->Tetra) saveBuffer[id] = static_cast<int32_t>(slot->Tetra->ElementColor);
+  }
+  GetRuntime().Prefs().SetString(saveKey, FormatArrangement(saveBuffer));
+}
+
+void BoardScript::Load() {
+  PreferenceStore& prefs = GetRuntime().Prefs();
+  if (prefs.HasKey(saveKey)) {
+    const std::string text = prefs.GetString(saveKey);
+    std::vector<int32_t> parsed = saveBuffer;
+    if (ParseArrangement(text, ELEMENT_COLOR_COUNT, parsed) && Showable(parsed)) {
+      saveBuffer = std::move(parsed);
+      return;
+    }
+    LogWarn("board '", PuzzleKey, "': the stored arrangement \"", text.substr(0, 200),
+            "\" cannot be read; showing the solved board (the stored text stays until the next save)");
+  }
+  for (const SlotScript* slot : Slots) {
+    const auto id = static_cast<size_t>(slot->Id);
+    if (id < saveBuffer.size()) saveBuffer[id] = static_cast<int32_t>(slot->DefaultColor);
+  }
+}
+
+bool BoardScript::Showable(const std::vector<int32_t>& colors) {
+  if (!BoardColor) return false;
+  // The palette's lookup is built at step 8; building it now as well is harmless.
+  BoardColor->Init();
+  for (int32_t c : colors)
+    if (!BoardColor->Has(static_cast<ElementColor>(c))) return false;
+  return true;
+}
+
+void BoardScript::MoveMade(const Move& move) {
+  RefreshFrameRate();
+  if (state == State::Regular) {
+    undoManager->RegisterMove(move);
+    UpdateCommandButtons();
+    // The timer hears of the move here.
+  }
+  // In the tutorial the tutorial hears of the move here.
+}
+
+void BoardScript::StepMade() {
+  RefreshFrameRate();
+  // The tutorial (tutorial state) or the timer (regular state) hears of the step here.
+}
+
+void BoardScript::DragFinishedCallback() {
+  Save();
+  if (IsSolved()) PlaySolveEffects();
+}
+
+void BoardScript::SelectCallback(bool) { RefreshFrameRate(); }
+
+void BoardScript::Undo() {
+  if (!undoManager || !undoManager->CanUndo()) return;
+  Owner().StartSequence(undoManager->Undo());
+}
+
+void BoardScript::Redo() {
+  if (!undoManager || !undoManager->CanRedo()) return;
+  Owner().StartSequence(undoManager->Redo());
+}
+
+void BoardScript::Solve() {
+  for (SlotScript* slot : Slots) slot->Reset();
+  if (undoManager) undoManager->Reset();
+  UpdateCommandButtons();
+  PlaySolveEffects();
+  RefreshFrameRate();
+}
+
+void BoardScript::UndoAnimationFinished() {
+  Save();
+  UpdateCommandButtons();
+  if (IsSolved()) PlaySolveEffects();
+}
+
+void BoardScript::UpdateCommandButtons() {
+  // The undo and redo buttons follow CanUndo and CanRedo here.
+}
+
+void BoardScript::RefreshFrameRate() {
+  GetRuntime().GetDisplay().SetTargetFrameRate(GameSettings::ACTIVE_MAX_FRAME_RATE);
+  Owner().CancelInvoke("LowerFrameRate");
+  Owner().Invoke("LowerFrameRate", 0.5, [this] { LowerFrameRate(); });
+}
+
+void BoardScript::LowerFrameRate() {
+  GetRuntime().GetDisplay().SetTargetFrameRate(state == State::Regular ? GameSettings::MIN_FRAME_RATE
+                                                                       : GameSettings::ACTIVE_MAX_FRAME_RATE);
+}
+
+void BoardScript::HintChanged(bool value) {
+  for (ChainScript* chain : Chains) value ? chain->HintEnabled() : chain->HintDisabled();
+}
+
+void BoardScript::PlaySolveEffects() {
+  // The solve effects play here.
+}
+
+}  // namespace zorvane

@@ -1,0 +1,90 @@
+// The board controller: the root component of a board scene. It restores
+// the stored arrangement, wires the scene's components together at start-up,
+// drives the per-frame work of the whole board from one frame tick, and
+// writes the arrangement back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/board_color.h"
+#include "board/chain_script.h"
+#include "board/move.h"
+#include "board/move_executor.h"
+#include "board/slot_script.h"
+#include "board/undo_manager.h"
+#include "platform/core/scene_object.h"
+
+namespace zorvane {
+
+class AdaptiveResolutionManager;
+
+class BoardScript final : public Component {
+ public:
+  static constexpr const char* VERSION_KEY = "v1.0";
+  static constexpr const char* TUTORIAL_KEY = "v1.0-tutorial";
+
+  enum class State { Tutorial = 0, Regular = 1 };
+
+  BoardScript();
+  ~BoardScript() override;
+
+  // ---- set in the scene -------------------------------------------------
+  std::string PuzzleKey;
+  std::vector<SlotScript*> Slots;
+  std::vector<ChainScript*> Chains;
+  ChainScript* LrChain = nullptr;
+  ChainScript* TlbrChain = nullptr;
+  ChainScript* TrblChain = nullptr;
+  BoardColorObject* BoardColor = nullptr;
+
+  // ---- start-up and the frame tick ----------------------------------------
+  void Start() override;
+  void LateUpdate() override { FrameTick(); }
+  void FrameTick();
+
+  bool IsSolved() const;
+  void Save();
+  void Load();
+
+  // ---- handlers -------------------------------------------------------------
+  void MoveMade(const Move& move);
+  void StepMade();
+  void DragFinishedCallback();
+  void SelectCallback(bool on);
+
+  // ---- commands ---------------------------------------------------------------
+  void Undo();
+  void Redo();
+  void Solve();
+  void UndoAnimationFinished();
+  void UpdateCommandButtons();
+  void RefreshFrameRate();
+  void LowerFrameRate();
+  void HintChanged(bool value);
+  void PlaySolveEffects();
+
+  // ---- read-outs ----------------------------------------------------------------
+  State GetState() const { return state; }
+  const std::string& SaveKey() const { return saveKey; }
+  const std::vector<int32_t>& SaveBuffer() const { return saveBuffer; }
+  MoveExecutor* GetMoveExecutor() const { return moveExecutor.get(); }
+  UndoManager* GetUndoManager() const { return undoManager.get(); }
+  AdaptiveResolutionManager* GetResolutionManager() const { return resolutionManager.get(); }
+  // The arrangement text as Save would write it now.
+  std::string ArrangementText() const;
+
+ private:
+  // Every colour index has an entry in the palette.
+  bool Showable(const std::vector<int32_t>& colors);
+
+  std::unique_ptr<MoveExecutor> moveExecutor;
+  std::unique_ptr<UndoManager> undoManager;
+  State state = State::Tutorial;
+  std::unique_ptr<AdaptiveResolutionManager> resolutionManager;
+  std::vector<int32_t> saveBuffer;
+  std::string saveKey;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,128 @@
+// The board scenes, as the editor would lay them out.
+#include "scenes/board_scene.h"
+
+#include <cmath>
+
+#include "board/board_script.h"
+#include "platform/core/renderers.h"
+#include "platform/core/rotation.h"
+#include "scenes/board_geometry.h"
+#include "scenes/board_palette.h"
+#include "scenes/board_rolls.h"
+#include "scenes/scene_assets.h"
+
+namespace zorvane {
+
+BoardSceneSettings EasyBoardSettings() { return {"Easy", 4, 1.0f}; }
+// The hard board fits the same tray: more, smaller slots.
+BoardSceneSettings HardBoardSettings() { return {"Hard", 6, 4.0f / 6.0f}; }
+
+namespace {
+
+ChainType TypeOf(int family) { return static_cast<ChainType>(family); }
+
+// A slot and its roll rig: slot -> PivotHolder -> PivotTransform -> SpinTransform.
+SlotScript& BuildSlot(Scene& scene, SceneObject& parent, const SlotGeometry& g, ElementColor defaultColor) {
+  SceneObject& slotObject = scene.CreateObject("Slot " + std::to_string(g.id), &parent);
+  slotObject.SetLocalPosition(g.position);
+  SceneObject& holder = scene.CreateObject("PivotHolder", &slotObject);
+  SceneObject& pivot = scene.CreateObject("PivotTransform", &holder);
+  SceneObject& spin = scene.CreateObject("SpinTransform", &pivot);
+  SlotScript& slot = slotObject.AddComponent<SlotScript>();
+  slot.PivotHolder = &holder;
+  slot.PivotTransform = &pivot;
+  slot.SpinTransform = &spin;
+  slot.Flipped = g.flipped;
+  slot.DefaultColor = defaultColor;
+  slot.Id = g.id;
+  return slot;
+}
+
+TetraScript& BuildPiece(Scene& scene, SceneObject& parent, const SlotGeometry& g, float edgeLength,
+                        const std::shared_ptr<const Material>& material) {
+  SceneObject& piece = scene.CreateObject("Piece " + std::to_string(g.id), &parent);
+  piece.SetPosition(g.position);
+  piece.SetRotation(g.flipped ? SlotScript::flippedRotation : SlotScript::defaultRotation);
+  // The piece model has unit edges; the scale child fits it to the slot,
+  // a little smaller so neighbours never touch while they roll.
+  SceneObject& scaleObject = scene.CreateObject("Scale", &piece);
+  SceneObject& model = scene.CreateObject("Model", &scaleObject);
+  model.SetLocalScale(glm::vec3(edgeLength * 0.86f));
+  MeshRenderer& renderer = model.AddComponent<MeshRenderer>("tetrahedron", material);
+  return piece.AddComponent<TetraScript>(&scaleObject, &renderer);
+}
+
+}  // namespace
+
+BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
+  const BoardGeometry geometry = MakeBoardGeometry(settings.side, settings.edgeLength);
+
+  SceneObject& assetsObject = scene.CreateObject("Assets");
+  SceneAssets& assets = assetsObject.AddComponent<SceneAssets>();
+  BoardColorObject& palette = assets.Add<BoardColorObject>(MakeBoardPalette());
+  const BoardRollAssets& rolls = assets.Add<BoardRollAssets>();
+  auto pieceMaterial = assets.AddShared(std::make_shared<const Material>(Material{"Piece", {1, 1, 1, 1}}));
+  auto trayMaterial = assets.AddShared(std::make_shared<const Material>(Material{"Tray", {0.16f, 0.17f, 0.22f, 1}}));
+  auto hintMaterial = std::string("chain-hint");
+
+  SceneObject& boardObject = scene.CreateObject("Board");
+  SceneObject& tray = scene.CreateObject("Tray", &boardObject);
+  // The tray model spans the easy board's triangle; bigger boards scale it.
+  tray.SetLocalScale(glm::vec3(settings.edgeLength * static_cast<float>(settings.side) / 4.0f));
+  tray.AddComponent<MeshRenderer>("board", trayMaterial);
+
+  SceneObject& slotsObject = scene.CreateObject("Slots", &boardObject);
+  SceneObject& piecesObject = scene.CreateObject("Pieces", &boardObject);
+  SceneObject& chainsObject = scene.CreateObject("Chains", &boardObject);
+
+  BoardScript& board = boardObject.AddComponent<BoardScript>();
+  board.PuzzleKey = settings.puzzleKey;
+  board.BoardColor = &palette;
+
+  for (const SlotGeometry& g : geometry.slots) {
+    SlotScript& slot = BuildSlot(scene, slotsObject, g, DefaultColorOf(g, geometry.side));
+    // The piece starts loose; the slot takes it under its rig when the board starts.
+    slot.Tetra = &BuildPiece(scene, piecesObject, g, settings.edgeLength, pieceMaterial);
+    board.Slots.push_back(&slot);
+  }
+
+  for (const ChainGeometry& c : geometry.chains) {
+    SceneObject& chainObject = scene.CreateObject("Chain " + std::to_string(c.id), &chainsObject);
+    ChainScript& chain = chainObject.AddComponent<ChainScript>();
+    chain.Id = c.id;
+    chain.ChainType = TypeOf(c.type);
+    for (int id : c.ring) chain.Slots.push_back(board.Slots[static_cast<size_t>(id)]);
+    chain.AllSlots = board.Slots;
+    const RingRolls ringRolls = rolls.ForRing(c.ring.size());
+    chain.DefaultRotationData = ringRolls.defaults;
+    chain.RotationData = ringRolls.perIndex;
+    chain.LoopInput = true;
+
+    // The hint is a bar under the row, from its first slot to its last.
+    const glm::vec3 first = geometry.slots[static_cast<size_t>(c.ring.front())].position;
+    const glm::vec3 last = geometry.slots[static_cast<size_t>(c.ring.back())].position;
+    SceneObject& hint = scene.CreateObject("Hint", &chainObject);
+    hint.SetLocalPosition(0.5f * (first + last) + glm::vec3(0, -0.01f, 0));
+    const glm::vec3 along = last - first;
+    const float angle = glm::degrees(std::atan2(along.z, along.x));
+    // Sprites face up (+y) and run along their x axis.
+    hint.SetLocalRotation(AngleAxis(-angle, {0, 1, 0}));
+    SpriteRenderer& sprite = hint.AddComponent<SpriteRenderer>(hintMaterial);
+    sprite.size = {glm::length(along) + geometry.spacing * 1.5f, geometry.spacing * 0.9f};
+    sprite.color = {1, 1, 1, 0};
+    chain.ChainRenderer = &sprite;
+    board.Chains.push_back(&chain);
+  }
+
+  for (const SlotGeometry& g : geometry.slots) {
+    board.Slots[static_cast<size_t>(g.id)]->SetChains(board.Chains[static_cast<size_t>(g.chains[0])],
+                                                      board.Chains[static_cast<size_t>(g.chains[1])],
+                                                      board.Chains[static_cast<size_t>(g.chains[2])]);
+  }
+  board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
+  board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];
+  board.TrblChain = board.Chains[static_cast<size_t>(geometry.trblChain)];
+  return board;
+}
+
+}  // namespace zorvane
