@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 
 #include "features/adaptive_resolution_manager.h"
 #include "features/game_settings.h"
@@ -31,18 +32,25 @@ class FrameRateTest : public ::testing::Test {
   ~FrameRateTest() override { GameSettings::ResetForTests(); }
 };
 
+HeadlessOptions TallScreenAt(int fps) {
+  HeadlessOptions o;
+  o.framesPerSecond = fps;
+  o.screenWidth = 1080;
+  o.screenHeight = 2160;
+  return o;
+}
+
 // A board on the headless back end, ticking the manager last in each frame.
-class HeadlessBoard {
- public:
-  explicit HeadlessBoard(int fps) : platform_(Options(fps)), manager(platform_.GetRuntime()) {
+struct HeadlessBoard {
+  explicit HeadlessBoard(int fps) : platform(TallScreenAt(fps)), manager(platform.GetRuntime()) {
     display().OnResolutionChanged.Subscribe([this](int, int) { ++resolutionChanges; });
   }
 
-  Display& display() { return platform_.GetDisplay(); }
+  Display& display() { return platform.GetDisplay(); }
 
   void Tick(int frames) {
     for (int i = 0; i < frames; ++i) {
-      platform_.GetRuntime().RunFrame();
+      platform.GetRuntime().RunFrame();
       manager.FrameFinished();
     }
   }
@@ -58,18 +66,7 @@ class HeadlessBoard {
     return limit + 1;
   }
 
- private:
-  static HeadlessOptions Options(int fps) {
-    HeadlessOptions o;
-    o.framesPerSecond = fps;
-    o.screenWidth = 1080;
-    o.screenHeight = 2160;
-    return o;
-  }
-
-  HeadlessPlatform platform_;
-
- public:
+  HeadlessPlatform platform;
   AdaptiveResolutionManager manager;
   int resolutionChanges = 0;
 };
