@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config locales
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglm-dev libsqlite3-dev
 )
@@ -16,20 +16,31 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+# The tests check that texts and numbers do not follow a comma-decimal locale,
+# so one such locale must exist.
+need_locale() { ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; }
+
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "deps: missing Debian packages: ${missing[*]}" >&2
+    echo "deps: install them with:  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  # A fresh machine may have empty package lists; one update is enough.
+  if ! apt-get install -y --no-install-recommends "${missing[@]}"; then
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "deps: missing Debian packages: ${missing[*]}" >&2
-  echo "deps: install them with:  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
-  exit 1
-fi
-
-echo "deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-# A fresh machine may have empty package lists; one update is enough.
-if ! apt-get install -y --no-install-recommends "${missing[@]}"; then
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+if need_locale; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "deps: the de_DE.UTF-8 locale is missing, so the tests that need it will skip;" >&2
+    echo "deps: make it with:  sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8" >&2
+  else
+    echo "deps: making the de_DE.UTF-8 locale for the tests"
+    localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  fi
 fi

@@ -17,6 +17,8 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -213,10 +215,52 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// One change the file has yet to take; no value means the key is deleted.
+struct Change {
+  std::string key;
+  std::optional<PrefValue> value;
+};
+
+// Changes the file could not take yet, oldest first: at most one per key,
+// since only the latest counts, after a clear of everything if one is held.
+struct HeldChanges {
+  bool clearAll = false;
+  std::vector<Change> changes;
+
+  bool Empty() const { return !clearAll && changes.empty(); }
+  size_t Count() const { return changes.size() + (clearAll ? 1 : 0); }
+
+  void Add(Change change) {
+    std::erase_if(changes, [&](const Change& held) { return held.key == change.key; });
+    changes.push_back(std::move(change));
+  }
+
+  // Whatever was held before would be wiped by the clear anyway.
+  void AddClearAll() {
+    changes.clear();
+    clearAll = true;
+  }
+
+  void Clear() {
+    changes.clear();
+    clearAll = false;
+  }
+};
+
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   SqlitePreferenceStore(fs::path file, Database db, bool newFile)
       : file_(std::move(file)), db_(std::move(db)), folderSyncPending_(newFile) {}
+
+  // The last chance for held changes: waiting out one more busy timeout on
+  // the way out beats losing what the player set.
+  ~SqlitePreferenceStore() override {
+    const size_t count = held_.Count();
+    if (const int rc = RetryHeld(); rc != SQLITE_OK) {
+      LogError("prefs: could not write ", count, count == 1 ? " held change" : " held changes", " to ",
+               file_.string(), ": ", sqlite3_errstr(rc), "; they are lost");
+    }
+  }
 
   // Prepares the statements and fills the cache; false leaves the reason in sqlite's error.
   bool Start() {
@@ -264,31 +308,122 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   void SetInt(std::string_view key, int value) override {
     cache_->SetInt(key, value);
-    int rc = BindText(upsert_.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_.get(), 2, value);
-    Finish(upsert_.get(), rc, "save", &key);
+    Write({std::string(key), PrefValue(value)});
   }
 
   void SetString(std::string_view key, std::string_view value) override {
     cache_->SetString(key, value);
-    int rc = BindText(upsert_.get(), 1, key);
-    if (rc == SQLITE_OK) rc = BindText(upsert_.get(), 2, value);
-    Finish(upsert_.get(), rc, "save", &key);
+    Write({std::string(key), PrefValue(std::string(value))});
   }
 
   void DeleteKey(std::string_view key) override {
     cache_->DeleteKey(key);
-    Finish(deleteOne_.get(), BindText(deleteOne_.get(), 1, key), "delete", &key);
+    Write({std::string(key), std::nullopt});
   }
 
   void DeleteAll() override {
     cache_->DeleteAll();
-    Finish(deleteAll_.get(), SQLITE_OK, "delete every preference", nullptr);
+    const bool holding = !held_.Empty();
+    held_.AddClearAll();
+    WriteThrough(holding);
   }
 
   // Commits are already in the write-ahead log; copying them into the main
   // file, which the checkpoint syncs, is what makes them outlast a power cut.
+  // While changes are still held, the game that keeps them out would block
+  // the checkpoint too: waiting for it a second time would only double the
+  // hitch, and the next Save does both.
   void Save() override {
+    if (RetryHeld() == SQLITE_OK) Checkpoint();
+    if (folderSyncPending_) {
+      SyncFolder(file_.parent_path());
+      folderSyncPending_ = false;
+    }
+  }
+
+ private:
+  void Write(Change change) {
+    const bool holding = !held_.Empty();
+    held_.Add(std::move(change));
+    WriteThrough(holding);
+  }
+
+  // A change always goes out behind the held ones, in one commit with them,
+  // so an older held value can never land on top of it. Only the first
+  // failure of a streak is worth a line: the rest say the same thing.
+  void WriteThrough(bool holding) {
+    if (holding) {
+      RetryHeld();
+      return;
+    }
+    const int rc = WriteHeld();
+    if (rc == SQLITE_OK) return;
+    const std::string what = held_.clearAll ? "delete every preference"
+                             : held_.changes.back().value
+                                 ? "save '" + Printable(held_.changes.back().key) + "'"
+                                 : "delete '" + Printable(held_.changes.back().key) + "'";
+    LogWarn("prefs: could not ", what, " in ", file_.string(), ": ", sqlite3_errstr(rc),
+            "; the change is held and will be retried with the next write, save or close");
+  }
+
+  // Writes the changes held since a failure, if any; ends the streak with one line.
+  int RetryHeld() {
+    if (held_.Empty()) return SQLITE_OK;
+    const size_t count = held_.Count();
+    const int rc = WriteHeld();
+    if (rc == SQLITE_OK) {
+      LogInfo("prefs: the held changes reached ", file_.string(), " (", count, " in all)");
+    }
+    return rc;
+  }
+
+  // Commits everything held as one step and forgets it once the file has it;
+  // on a failure the file is as it was and everything stays held.
+  int WriteHeld() {
+    const bool alone = held_.Count() == 1;
+    int rc = alone ? SQLITE_OK : Exec(db_.get(), "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && held_.clearAll) rc = Step(deleteAll_.get(), SQLITE_OK);
+    for (auto change = held_.changes.begin(); rc == SQLITE_OK && change != held_.changes.end();) {
+      rc = Run(*change);
+      // No retry could ever store this one; held, it would block every later change.
+      if ((rc & 0xff) == SQLITE_TOOBIG) {
+        LogWarn("prefs: could not save '", Printable(change->key), "' in ", file_.string(), ": ",
+                sqlite3_errstr(rc), "; the change holds for this run only");
+        change = held_.changes.erase(change);
+        rc = SQLITE_OK;
+      } else {
+        ++change;
+      }
+    }
+    if (!alone) {
+      if (rc == SQLITE_OK) rc = Exec(db_.get(), "COMMIT");
+      // Some errors end the transaction by themselves; a failed COMMIT leaves it open.
+      if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "ROLLBACK");
+    }
+    if (rc == SQLITE_OK) held_.Clear();
+    return rc;
+  }
+
+  int Run(const Change& change) {
+    if (!change.value) return Step(deleteOne_.get(), BindText(deleteOne_.get(), 1, change.key));
+    int rc = BindText(upsert_.get(), 1, change.key);
+    if (rc == SQLITE_OK) {
+      const int* number = std::get_if<int>(&*change.value);
+      rc = number ? sqlite3_bind_int(upsert_.get(), 2, *number)
+                  : BindText(upsert_.get(), 2, std::get<std::string>(*change.value));
+    }
+    return Step(upsert_.get(), rc);
+  }
+
+  // Steps a bound write and lets go of its bindings, which point into held changes.
+  static int Step(sqlite3_stmt* statement, int bindResult) {
+    const int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  void Checkpoint() {
     sqlite3_stmt* checkpoint = checkpoint_.get();
     const int rc = sqlite3_step(checkpoint);
     const bool busy = rc == SQLITE_ROW && sqlite3_column_int(checkpoint, 0) != 0;
@@ -301,21 +436,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
               " to disk while another game is reading it; what was set is committed "
               "but may not outlast a power cut");
     }
-    if (folderSyncPending_) {
-      SyncFolder(file_.parent_path());
-      folderSyncPending_ = false;
-    }
-  }
-
- private:
-  // Steps a bound write; a failure keeps the change in the cache for this run.
-  void Finish(sqlite3_stmt* statement, int bindResult, const char* what, const std::string_view* key) {
-    const int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (rc == SQLITE_DONE || rc == SQLITE_OK) return;
-    LogWarn("prefs: could not ", what, key ? " '" + Printable(*key) + "'" : std::string(), " in ",
-            file_.string(), ": ", sqlite3_errstr(rc), "; the change holds for this run only");
   }
 
   fs::path file_;
@@ -323,6 +443,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   Database db_;
   Statement upsert_, deleteOne_, deleteAll_, checkpoint_;
   std::unique_ptr<PreferenceStore> cache_ = MakeMemoryPreferenceStore();
+  HeldChanges held_;
   bool folderSyncPending_;
 };
 
