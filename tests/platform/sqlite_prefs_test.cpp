@@ -1,4 +1,4 @@
-// The SQLite preference file: killed games, bad files moved aside, fallbacks to memory, two games at once, its path.
+// The SQLite preference file: killed games, bad files moved aside, fallbacks to memory, changes held while another game writes, two games at once, its path.
 #include "platform/sqlite/sqlite_prefs.h"
 
 #include <fcntl.h>
@@ -59,6 +59,14 @@ testing::AssertionResult SameBytes(const std::string& actual, const std::string&
 }
 
 fs::path WithSuffix(const fs::path& path, const char* suffix) { return path.string() + suffix; }
+
+using Flat = std::vector<std::pair<std::string, PrefValue>>;
+
+Flat Flatten(const std::vector<PrefEntry>& entries) {
+  Flat flat;
+  for (const PrefEntry& e : entries) flat.emplace_back(e.key, e.value);
+  return flat;
+}
 
 // A store of a few pages, closed cleanly.
 void MakeStore(const fs::path& file) {
@@ -538,7 +546,115 @@ class WriteLockHolder {
   bool held_ = false;
 };
 
-TEST_F(SqlitePrefsTest, AWriteBlockedByAnotherGameWarnsAndHoldsForThisRun) {
+MATCHER(IsHeldWarning, "") {
+  return arg.rfind("zorvane: warning: ", 0) == 0 && arg.find("held and will be retried") != std::string::npos;
+}
+MATCHER(IsReachedInfo, "") {
+  return arg.rfind("zorvane: info: ", 0) == 0 && arg.find("held changes reached") != std::string::npos;
+}
+
+TEST_F(SqlitePrefsTest, WritesBlockedByAnotherGameAreHeldUntilItLetsGo) {
+  auto store = OpenSqlitePreferenceStore(file_);
+  store->SetInt("level", 1);
+  store->SetString("arrangement", "RGB");
+  WriteLockHolder other(WithSuffix(file_, "-shm"));
+  ASSERT_TRUE(other.held());
+
+  LogLines log;
+  store->SetInt("level", 2);
+  store->SetString("arrangement", "BGR");
+  store->DeleteKey("never_set");
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], IsHeldWarning());
+  EXPECT_THAT(lines[0], HasSubstr("'level'"));
+  EXPECT_EQ(store->GetInt("level"), 2);
+
+  other.Release();
+  LogLines after;
+  // Goes out together with the held value of the same key and must win.
+  store->SetString("arrangement", "GBR");
+  {
+    // A second game opening the file now reads it, not the first one's cache.
+    auto reader = OpenSqlitePreferenceStore(file_);
+    EXPECT_EQ(Flatten(reader->Entries()), (Flat{{"arrangement", "GBR"s}, {"level", 2}}));
+  }
+  store.reset();
+  const std::vector<std::string> afterLines = after.Take();
+  ASSERT_EQ(afterLines.size(), 1u) << testing::PrintToString(afterLines);
+  EXPECT_THAT(afterLines[0], IsReachedInfo());
+}
+
+struct HeldCase {
+  const char* name;
+  void (*before)(PreferenceStore& store);
+  // Each change here waits out the busy timeout, then is held.
+  void (*blocked)(PreferenceStore& store);
+  // What carries the held changes out once the other game lets go; none
+  // leaves it to closing the store.
+  void (*retry)(PreferenceStore& store);
+  Flat expected;
+};
+
+const HeldCase HELD_CASES[] = {
+    {"DeleteKeyOnSave",
+     [](PreferenceStore& s) {
+       s.SetInt("level", 1);
+       s.SetInt("keep", 1);
+     },
+     [](PreferenceStore& s) { s.DeleteKey("level"); }, [](PreferenceStore& s) { s.Save(); },
+     {{"keep", 1}}},
+    // The clear is written where it was made: after A, before B.
+    {"DeleteAllBetweenTwoSetsOnClose", [](PreferenceStore& s) { s.SetInt("old", 1); },
+     [](PreferenceStore& s) {
+       s.SetInt("a", 1);
+       s.DeleteAll();
+       s.SetInt("b", 2);
+     },
+     nullptr, {{"b", 2}}},
+    {"LatestOfEachKeyOnTheNextWrite", [](PreferenceStore& s) { s.SetInt("level", 1); },
+     [](PreferenceStore& s) {
+       s.DeleteKey("level");
+       s.SetString("level", "back");
+       s.SetInt("gone", 1);
+       s.DeleteKey("gone");
+     },
+     [](PreferenceStore& s) { s.SetInt("after", 3); }, {{"after", 3}, {"level", "back"s}}},
+};
+
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
+
+class SqlitePrefsHeld : public SqlitePrefsTest, public testing::WithParamInterface<HeldCase> {};
+
+TEST_P(SqlitePrefsHeld, ReachTheFileInOrderOnceTheOtherGameLetsGo) {
+  const HeldCase& c = GetParam();
+  auto store = OpenSqlitePreferenceStore(file_);
+  c.before(*store);
+  WriteLockHolder other(WithSuffix(file_, "-shm"));
+  ASSERT_TRUE(other.held());
+
+  LogLines log;
+  c.blocked(*store);
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], IsHeldWarning());
+
+  other.Release();
+  LogLines after;
+  if (c.retry) c.retry(*store);
+  EXPECT_EQ(Flatten(store->Entries()), c.expected);
+  store.reset();
+  const std::vector<std::string> afterLines = after.Take();
+  ASSERT_EQ(afterLines.size(), 1u) << testing::PrintToString(afterLines);
+  EXPECT_THAT(afterLines[0], IsReachedInfo());
+
+  EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsHeld, testing::ValuesIn(HELD_CASES),
+                         [](const testing::TestParamInfo<HeldCase>& p) { return p.param.name; });
+
+TEST_F(SqlitePrefsTest, HeldChangesTheFileNeverTakesAreNamedOnClose) {
   auto store = OpenSqlitePreferenceStore(file_);
   store->SetInt("level", 1);
   WriteLockHolder other(WithSuffix(file_, "-shm"));
@@ -546,20 +662,17 @@ TEST_F(SqlitePrefsTest, AWriteBlockedByAnotherGameWarnsAndHoldsForThisRun) {
 
   LogLines log;
   store->SetInt("level", 2);
+  store->SetString("arrangement", "RGB");
+  store->Save();
+  store.reset();
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
-  EXPECT_THAT(lines[0], HasSubstr("warning"));
-  EXPECT_THAT(lines[0], HasSubstr("'level'"));
-  EXPECT_EQ(store->GetInt("level"), 2);
+  ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], IsHeldWarning());
+  EXPECT_THAT(lines[1], HasSubstr("error"));
+  EXPECT_THAT(lines[1], HasSubstr("2 held changes"));
 
   other.Release();
-  LogLines after;
-  store->SetString("arrangement", "RGB");
-  EXPECT_TRUE(after.Take().empty());
-  store.reset();
-  store = OpenSqlitePreferenceStore(file_);
-  EXPECT_EQ(store->GetInt("level"), 1);
-  EXPECT_EQ(store->GetString("arrangement"), "RGB");
+  EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"level", 1}}));
 }
 
 TEST_F(SqlitePrefsTest, TwoStoresOnOneFileLeaveTheLastWriteOfEachKey) {
@@ -581,10 +694,7 @@ TEST_F(SqlitePrefsTest, TwoStoresOnOneFileLeaveTheLastWriteOfEachKey) {
   EXPECT_TRUE(log.Take().empty());
 
   auto store = OpenSqlitePreferenceStore(file_);
-  std::vector<std::pair<std::string, PrefValue>> entries;
-  for (const PrefEntry& e : store->Entries()) entries.emplace_back(e.key, e.value);
-  EXPECT_EQ(entries, (std::vector<std::pair<std::string, PrefValue>>{
-                         {"arrangement", "from a"s}, {"kind", 5}, {"level", 2}}));
+  EXPECT_EQ(Flatten(store->Entries()), (Flat{{"arrangement", "from a"s}, {"kind", 5}, {"level", 2}}));
 }
 
 // Both start at once on a file neither has created yet.
@@ -622,8 +732,14 @@ TEST_F(SqlitePrefsTest, TwoGamesWritingAtOnceLeaveAValidFileWithEveryWrite) {
     ASSERT_EQ(waitpid(game, &status, 0), game);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  EXPECT_EQ(ReadBytes(folder_ / "game0.log"), "");
-  EXPECT_EQ(ReadBytes(folder_ / "game1.log"), "");
+  // Under heavy load one game may outwait the busy timeout: its change is
+  // held, and must still reach the file.
+  for (const char* log : {"game0.log", "game1.log"}) {
+    std::istringstream text(ReadBytes(folder_ / log));
+    for (std::string line; std::getline(text, line);) {
+      EXPECT_THAT(line, testing::AnyOf(IsHeldWarning(), IsReachedInfo())) << log;
+    }
+  }
 
   LogLines log;
   auto store = OpenSqlitePreferenceStore(file_);
