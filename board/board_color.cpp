@@ -21,21 +21,23 @@ ElementColorObject MakeElementColorObject(ElementColor color, const Color& defau
 }
 
 void BoardColorObject::Init() {
-  colorDict.fill(nullptr);
-  for (const ElementColorObject& e : Elements) {
-    const auto i = static_cast<int>(e.ElementColor);
-    if (i >= 0 && i < ELEMENT_COLOR_COUNT) colorDict[static_cast<size_t>(i)] = &e;
+  colorDict.fill(-1);
+  for (size_t k = 0; k < Elements.size(); ++k) {
+    const auto i = static_cast<int>(Elements[k].ElementColor);
+    if (i >= 0 && i < ELEMENT_COLOR_COUNT) colorDict[static_cast<size_t>(i)] = static_cast<int>(k);
   }
 }
 
 bool BoardColorObject::Has(ElementColor key) const {
   const auto i = static_cast<int>(key);
-  return i >= 0 && i < ELEMENT_COLOR_COUNT && colorDict[static_cast<size_t>(i)] != nullptr;
+  if (i < 0 || i >= ELEMENT_COLOR_COUNT) return false;
+  const int k = colorDict[static_cast<size_t>(i)];
+  return k >= 0 && static_cast<size_t>(k) < Elements.size();
 }
 
 const ElementColorObject& BoardColorObject::operator[](ElementColor key) const {
   static const ElementColorObject missing = MakeElementColorObject(ElementColor::Color1, {0.5f, 0.5f, 0.5f, 1});
-  return Has(key) ? *colorDict[static_cast<size_t>(static_cast<int>(key))] : missing;
+  return Has(key) ? Elements[static_cast<size_t>(colorDict[static_cast<size_t>(static_cast<int>(key))])] : missing;
 }
 
 }  // namespace zorvane

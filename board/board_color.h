@@ -38,7 +38,8 @@ class BoardColorObject {
   bool Has(ElementColor key) const;
 
  private:
-  std::array<const ElementColorObject*, ELEMENT_COLOR_COUNT> colorDict{};
+  // Indices into Elements (-1: none), so a copied palette looks up its own entries.
+  std::array<int, ELEMENT_COLOR_COUNT> colorDict{-1, -1, -1, -1, -1, -1, -1};
 };
 
 }  // namespace zorvane

@@ -12,6 +12,7 @@
 #include "board/board_arrangement.h"
 #include "features/adaptive_resolution_manager.h"
 #include "features/game_settings.h"
+#include "input/ui_board_script.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/runtime.h"
@@ -43,7 +44,8 @@ void BoardScript::Start() {
   undoManager = std::make_unique<UndoManager>(*moveExecutor, nullptr);   // 13
   undoManager->OnAnimationFinished.Subscribe([this] { UndoAnimationFinished(); });
   // 14, 15: the shuffler and the reference menu subscribe here.
-  // 16: the touch surface initialises here, before the chains.
+  if (UiBoardScript)                                              // 16
+    UiBoardScript->Init(*this, [this](bool on) { SelectCallback(on); }, [this] { DragFinishedCallback(); });
   for (ChainScript* chain : Chains) {                             // 17
     chain->Init(nullptr);
     chain->OnMoveMade.Subscribe([this](const Move& m) { MoveMade(m); });

@@ -19,6 +19,7 @@
 namespace zorvane {
 
 class AdaptiveResolutionManager;
+class UiBoardScript;
 
 class BoardScript final : public Component {
  public:
@@ -33,6 +34,7 @@ class BoardScript final : public Component {
   // ---- set in the scene -------------------------------------------------
   std::string PuzzleKey;
   std::vector<SlotScript*> Slots;
+  zorvane::UiBoardScript* UiBoardScript = nullptr;
   std::vector<ChainScript*> Chains;
   ChainScript* LrChain = nullptr;
   ChainScript* TlbrChain = nullptr;

@@ -4,11 +4,18 @@
 #include <cmath>
 
 #include "board/board_script.h"
+#include "input/input_layout_data.h"
+#include "input/ui_axis_script.h"
+#include "input/ui_board_script.h"
+#include "platform/core/camera.h"
 #include "platform/core/renderers.h"
+#include "platform/core/runtime.h"
+#include "platform/core/ui.h"
 #include "platform/core/rotation.h"
 #include "scenes/board_geometry.h"
 #include "scenes/board_palette.h"
 #include "scenes/board_rolls.h"
+#include "scenes/board_view_layout.h"
 #include "scenes/scene_assets.h"
 
 namespace zorvane {
@@ -50,6 +57,87 @@ TetraScript& BuildPiece(Scene& scene, SceneObject& parent, const SlotGeometry& g
   model.SetLocalScale(glm::vec3(edgeLength * 0.86f));
   MeshRenderer& renderer = model.AddComponent<MeshRenderer>("tetrahedron", material);
   return piece.AddComponent<TetraScript>(&scaleObject, &renderer);
+}
+
+InputLayoutData LayoutOf(const BoardGeometry& g) {
+  auto rows = [](const std::vector<std::vector<int>>& from) {
+    std::vector<SlotRow> out;
+    for (const auto& ids : from) out.push_back({ids});
+    return out;
+  };
+  auto chains = [](const std::vector<int>& from) {
+    std::vector<ChainRow> out;
+    for (int id : from) out.push_back({id});
+    return out;
+  };
+  InputLayoutData d;
+  d.TopRows = rows(g.topRows);
+  d.LeftRows = rows(g.leftRows);
+  d.RightRows = rows(g.rightRows);
+  d.TopChains = chains(g.topChains);
+  d.LeftChains = chains(g.leftChains);
+  d.RightChains = chains(g.rightChains);
+  return d;
+}
+
+// The camera looks straight down on the board, the top corner up on screen.
+Camera& BuildCamera(Scene& scene) {
+  SceneObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.SetPosition({0, 50, 0});
+  cameraObject.LookAlong({0, -1, 0}, {0, 0, 1});
+  return cameraObject.AddComponent<Camera>();
+}
+
+// The canvas over the board: its touch surface and the axis markers the
+// touch coordinates are measured from.
+UiBoardScript& BuildTouchSurface(Scene& scene, const BoardGeometry& geometry, const InputLayoutData& layout,
+                                 Camera& camera, BoardScript& board) {
+  SceneObject& canvasObject = scene.CreateObject("Canvas");
+  canvasObject.AddComponent<UiCanvas>();
+  UiRect& canvasRect = canvasObject.AddComponent<UiRect>();
+
+  SceneObject& boardRectObject = scene.CreateObject("Board Surface", &canvasObject);
+  UiRect& boardRect = boardRectObject.AddComponent<UiRect>();
+  UiImage& surfaceImage = boardRectObject.AddComponent<UiImage>();
+  surfaceImage.color = {0, 0, 0, 0};  // takes touches, draws nothing
+  UiEventTrigger& trigger = boardRectObject.AddComponent<UiEventTrigger>();
+
+  SceneObject& axisObject = scene.CreateObject("Axis", &canvasObject);
+  UiAxisScript& axis = axisObject.AddComponent<UiAxisScript>();
+  axis.TopOrigin = &scene.CreateObject("Top Origin", &canvasObject);
+  axis.LeftOrigin = &scene.CreateObject("Left Origin", &canvasObject);
+  axis.RightOrigin = &scene.CreateObject("Right Origin", &canvasObject);
+  axis.Origin = &scene.CreateObject("Origin", &canvasObject);
+  // A row is one small triangle high, and the corner-to-centre distance is
+  // two thirds of the board's n rows.
+  axis.OriginDistanceFactor = 3.0f / (2.0f * static_cast<float>(geometry.side));
+  axis.MinValue = 0;
+  axis.MaxValue = geometry.side - 1;
+
+  UiBoardScript& surface = boardRectObject.AddComponent<UiBoardScript>();
+  surface.CanvasRect = &canvasRect;
+  surface.BoardRect = &boardRect;
+  surface.AxisScript = &axis;
+  surface.EventTrigger = &trigger;
+  surface.InputLayoutData = &layout;
+  surface.MainCamera = &camera;
+  board.UiBoardScript = &surface;
+
+  BoardViewLayout& view = canvasObject.AddComponent<BoardViewLayout>();
+  view.MainCamera = &camera;
+  view.CanvasRect = &canvasRect;
+  view.BoardRect = &boardRect;
+  view.AxisScript = &axis;
+  view.Surface = &surface;
+  view.TopCorner = geometry.topCorner;
+  view.LeftCorner = geometry.leftCorner;
+  view.RightCorner = geometry.rightCorner;
+  view.Centre = geometry.centre;
+  // Fitted now, so the slots' input positions are right when the board
+  // starts; the view follows later screen changes itself.
+  const Display& display = scene.GetRuntime().GetDisplay();
+  view.Apply(display.Width(), display.Height());
+  return surface;
 }
 
 }  // namespace
@@ -96,7 +184,11 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
     const RingRolls ringRolls = rolls.ForRing(c.ring.size());
     chain.DefaultRotationData = ringRolls.defaults;
     chain.RotationData = ringRolls.perIndex;
-    chain.LoopInput = true;
+    // The rows are straight: joining a ring's ends for the drag's neighbour
+    // look-ups would pull an end slot's input position toward the far end of
+    // the row, onto or past its neighbour's, and send drags near the ends the
+    // wrong way. Full steps still wrap.
+    chain.LoopInput = false;
 
     // The hint is a bar under the row, from its first slot to its last.
     const glm::vec3 first = geometry.slots[static_cast<size_t>(c.ring.front())].position;
@@ -119,6 +211,10 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
                                                       board.Chains[static_cast<size_t>(g.chains[1])],
                                                       board.Chains[static_cast<size_t>(g.chains[2])]);
   }
+  Camera& camera = BuildCamera(scene);
+  const InputLayoutData& layout = assets.Add<InputLayoutData>(LayoutOf(geometry));
+  BuildTouchSurface(scene, geometry, layout, camera, board);
+
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];
   board.TrblChain = board.Chains[static_cast<size_t>(geometry.trblChain)];

@@ -26,8 +26,8 @@ std::string FormatGeneral(float value) {
   // std::to_chars never consults the locale, unlike printf and iostreams, so
   // a comma-decimal user locale cannot leak into the models.
   char buffer[64];
-  auto scientific = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                  SIGNIFICANT_DIGITS - 1);
+  auto scientific =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, SIGNIFICANT_DIGITS - 1);
   const std::string_view sci(buffer, static_cast<size_t>(scientific.ptr - buffer));
   const size_t e = sci.find('e');
   const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
@@ -41,8 +41,8 @@ std::string FormatGeneral(float value) {
   }
   // Rounding at the same digit as the scientific form keeps seven significant
   // digits, as the general form of printf does.
-  auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                             SIGNIFICANT_DIGITS - 1 - exponent);
+  auto fixed =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, SIGNIFICANT_DIGITS - 1 - exponent);
   std::string out(buffer, fixed.ptr);
   TrimFraction(out);
   return out;

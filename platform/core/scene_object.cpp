@@ -14,7 +14,15 @@ namespace zorvane {
 
 Runtime& Component::GetRuntime() const { return owner_->GetRuntime(); }
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+namespace {
+uint64_t NextInstanceId() {
+  static uint64_t last = 0;  // main thread only, like everything else in a scene
+  return ++last;
+}
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(scene), instanceId_(NextInstanceId()), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -6,6 +6,7 @@
 // sequence or a handler may destroy the object it runs on.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ class SceneObject {
   ~SceneObject();
 
   const std::string& Name() const { return name_; }
+  // Unique in the process, never reused: lets code that held an object's
+  // address between frames tell it from a new object made at the same address.
+  uint64_t InstanceId() const { return instanceId_; }
   void SetName(std::string name) { name_ = std::move(name); }
   Scene& GetScene() const { return scene_; }
   Runtime& GetRuntime() const;
@@ -150,6 +154,7 @@ class SceneObject {
   void DetachFromParent();
 
   Scene& scene_;
+  uint64_t instanceId_;
   std::string name_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

@@ -12,6 +12,7 @@
 // canvas units (scaled by the parent's scale), as with any scene object.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,10 +47,13 @@ class UiRect final : public Component {
   // The rectangle in the object's own local space (pivot at the origin).
   glm::vec2 LocalMin() const { return -pivot * size; }
   glm::vec2 LocalMax() const { return (glm::vec2(1) - pivot) * size; }
-  // The four corners in canvas space (the scene's world space for UI).
+  // The four corners in canvas space (the scene's world space for UI):
+  // lower-left, upper-left, upper-right, lower-right of the local rectangle.
   void WorldCorners(glm::vec3 out[4]) const;
   // Whether a canvas point lies inside the rectangle as drawn (rotation and
-  // scale included).
+  // scale included), edges included. The point is looked at along the
+  // canvas's z, as the screen sees it; a rectangle seen edge-on or scaled
+  // flat contains nothing.
   bool Contains(const glm::vec2& canvasPoint) const;
 
  private:
@@ -151,8 +155,13 @@ class UiEventSystem {
   // Sizes every canvas of the scene to the screen (canvas units) and runs
   // their layouts.
   void LayoutCanvases(Scene& scene, int screenWidth, int screenHeight);
+  // A screen side of zero or less counts as one pixel (LayoutCanvases itself
+  // refuses such a screen and keeps the last layout).
   static glm::vec2 CanvasSize(int screenWidth, int screenHeight);
   static glm::vec2 ScreenToCanvas(const glm::vec2& screen, int screenWidth, int screenHeight);
+  // In screen pixels; the pointer must move further than this from where it
+  // was pressed before a drag begins.
+  static float DragThreshold(int screenWidth, int screenHeight);
 
   // Raw input, in screen pixels from the bottom-left corner.
   void PointerDown(Scene& scene, const glm::vec2& screen, int screenWidth, int screenHeight);
@@ -169,11 +178,30 @@ class UiEventSystem {
   static SceneObject* HitTest(Scene& scene, const glm::vec2& canvasPoint);
 
  private:
+  void Release(Scene& scene, const glm::vec2& screen, int screenWidth, int screenHeight);
+  void ForgetTouch();
+  void ClearCancelledButton(Scene& scene);
+
+  // Objects are held by address between events, with their instance ids: an
+  // address is trusted only while it is one of the scene's live objects and
+  // still has that id, so an object freed and another made in its place is
+  // never taken for the old one.
   SceneObject* pressed_ = nullptr;     // got the pointer down
   SceneObject* dragTarget_ = nullptr;  // gets begin drag and drags
-  UiButton* pressedButton_ = nullptr;
+  uint64_t pressedId_ = 0;
+  uint64_t dragTargetId_ = 0;
+  UiButton* pressedButton_ = nullptr;  // on pressed_, when it was an interactable button
+  // A button whose touch Cancel forgot; it is let go at the next input, when
+  // there is a scene to check it against.
+  SceneObject* cancelledButtonOwner_ = nullptr;
+  UiButton* cancelledButton_ = nullptr;
+  uint64_t cancelledButtonOwnerId_ = 0;
   bool down_ = false;
-  bool dragging_ = false;
+  bool pastThreshold_ = false;  // the pointer has once moved past the drag threshold
+  bool dragging_ = false;       // begin drag was delivered
+  // Counts touches, so a delivery notices when a handler ended or replaced
+  // the touch it is part of.
+  uint64_t touch_ = 0;
   PointerData data_;
 };
 

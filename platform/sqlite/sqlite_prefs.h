@@ -18,7 +18,11 @@ std::filesystem::path DefaultPreferencePath();
 
 // Opens (or creates) the store at `file`, creating its folder if needed.
 // Every set and delete is committed at once, so a killed game loses nothing
-// it had set. A file that is corrupt or not a store is renamed aside, never
+// it had set. A change the file cannot take yet (another game keeps it locked
+// past the busy timeout) is held, in order, and written ahead of the next
+// change, by Save, or on close; one warning starts such a streak, one info
+// line ends it, and on close one error names what could still not be
+// written. A file that is corrupt or not a store is renamed aside, never
 // deleted, and the game starts with an empty store. If no file can be used
 // at all, the store lives in memory for this run; each case logs one line.
 std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem::path& file);

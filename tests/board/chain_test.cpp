@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Chain, ChainFullMove,
                            return "Ring" + std::to_string(p.param.n) + (p.param.loopInput ? "Looped" : "Open");
                          });
 
-TEST(ChainFullMove, ThreePiecesABCBecomeCABAndBack) {
+TEST(ChainStep, ThreePiecesABCBecomeCABAndBack) {
   Ring ring(3);  // colours 0, 1, 2
   ring.chain().FullMoveClockwise(MoveExecutor::DEFAULT_MOVE_SPEED, false);
   EXPECT_EQ(ring.Colors(), (std::vector<int>{2, 0, 1}));
@@ -196,25 +197,6 @@ TEST_P(ChainStepEffects, StepIsAnnouncedAtOnceAndTheHapticFollowsADemonstrationL
 INSTANTIATE_TEST_SUITE_P(Chain, ChainStepEffects, ::testing::Bool(),
                          [](const auto& p) { return std::string(p.param ? "Demonstration" : "Played"); });
 
-void ExpectFocusRoundTrip(ChainScript& chain, const std::function<void()>& settle) {
-  auto onRing = [&](SlotScript* s) { return chain.RingIndex(s) >= 0; };
-  ASSERT_FALSE(chain.GetOtherSlots().empty());
-  chain.Focus();
-  for (SlotScript* s : chain.AllSlots) {
-    const ElementColorObject& e = (*s->Tetra).TargetColor() == Color{} ? ElementColorObject{} : ElementColorObject{};
-    (void)e;
-  }
-  settle();
-  for (SlotScript* s : chain.AllSlots) {
-    const Color target = s->Tetra->TargetColor();
-    const Color shown = s->Tetra->ShownColor();
-    EXPECT_LT(glm::length(shown - target), 1e-3f);
-    (void)onRing;
-  }
-  chain.StopFocus();
-  settle();
-}
-
 // Focus lights the ring and dims the rest of the board; StopFocus brings
 // every piece back, on the ring or not.
 TEST(ChainFocus, StopFocusReturnsEveryPieceToItsNormalColour) {
@@ -282,7 +264,9 @@ TEST_P(ChainHint, AlphaEasesTowardTheFactoredTarget) {
   }
   for (int i = 0; i < 3 * c.fps; ++i) ring.Tick();
   EXPECT_NEAR(hint.color.a, factor, 1e-4f);
-  if (!c.hintsOn) EXPECT_EQ(hint.color.a, 0.0f);
+  if (!c.hintsOn) {
+    EXPECT_EQ(hint.color.a, 0.0f);
+  }
   EXPECT_EQ(glm::vec3(hint.color), glm::vec3(0.2f, 0.4f, 0.6f));
 
   // Letting go (or the tutorial's StopHint) fades it back out.
@@ -299,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Chain, ChainHint,
                                            HintCase{"SlowFramesJumpStraightThere", 5, true, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(ChainHint, TurningHintsOffFadesAShownHintOut) {
+TEST(ChainHintSetting, TurningHintsOffFadesAShownHintOut) {
   Ring ring(3);
   ChainScript& chain = ring.chain();
   chain.ForceHint();

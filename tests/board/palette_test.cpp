@@ -150,3 +150,21 @@ INSTANTIATE_TEST_SUITE_P(Boards, SolvedPattern,
 
 }  // namespace
 }  // namespace zorvane::testing
+
+namespace zorvane {
+namespace {
+
+TEST(PaletteCopy, ACopyAnswersFromItsOwnEntriesAfterTheOriginalIsGone) {
+  BoardColorObject copy;
+  {
+    BoardColorObject original = MakeBoardPalette();
+    copy = original;
+    original.Elements.clear();
+    original.Init();
+  }
+  EXPECT_TRUE(copy.Has(ElementColor::Color3));
+  EXPECT_EQ(copy[ElementColor::Color3].ElementColor, ElementColor::Color3);
+}
+
+}  // namespace
+}  // namespace zorvane

@@ -309,5 +309,52 @@ TEST_P(SlotRig, ALeanTipsThePieceTowardItsNeighbourAndRestPutsItBack) {
 INSTANTIATE_TEST_SUITE_P(Slot, SlotRig, ::testing::Bool(),
                          [](const auto& p) { return std::string(p.param ? "Clockwise" : "CounterClockwise"); });
 
+class BoardRig : public ::testing::TestWithParam<const char*> {};
+
+// On the real boards, whose slots lie in the ground plane: a lean of a whole
+// row carries every piece toward its neighbour, and after a lean or a step
+// every piece comes to rest exactly on its slot, turned as its slot wants.
+TEST_P(BoardRig, PiecesLeanTowardTheirNeighboursAndRestOnTheirSlots) {
+  auto prefs = MakeMemoryPreferenceStore();
+  prefs->SetInt("v1.0-tutorial", 1);
+  BoardRun run(GetParam(), prefs.get(), kExactFps);
+  BoardScript& board = run.board();
+  auto expectAtRest = [&](const char* after) {
+    for (const SlotScript* s : board.Slots) {
+      SCOPED_TRACE(std::string(after) + ", slot " + std::to_string(s->Id));
+      EXPECT_LT(glm::distance(s->Tetra->Transform().Position(), s->GetPosition()), 1e-4f);
+      const glm::quat resting = s->Flipped ? SlotScript::flippedRotation : SlotScript::defaultRotation;
+      EXPECT_LT(QuatAngleDegrees(s->Tetra->Transform().Rotation(), resting), 1e-2f);
+    }
+  };
+  run.Frames(2);
+  expectAtRest("start");
+
+  for (ChainScript* chain : board.Chains) {
+    if (chain->Slots.size() < 2) continue;
+    chain->PartialMoveClockwise(ChainScript::PARTIAL_MOVE_FACTOR);
+    run.Frames(1);
+    const size_t n = chain->Slots.size();
+    for (size_t i = 0; i < n; ++i) {
+      const SlotScript* s = chain->Slots[i];
+      const SlotScript* next = chain->Slots[(i + 1) % n];
+      EXPECT_LT(glm::distance(s->Tetra->Transform().Position(), next->GetPosition()),
+                glm::distance(s->GetPosition(), next->GetPosition()) - 1e-3f)
+          << "chain " << chain->Id << " slot " << s->Id;
+    }
+    chain->ResetMove();
+    run.Frames(1);
+  }
+  expectAtRest("leans");
+
+  board.Chains.front()->FullMoveClockwise(ChainScript::MOVE_SPEED, false);
+  board.Chains.back()->FullMoveCounterClockwise(ChainScript::MOVE_SPEED, false);
+  run.Frames(2);
+  expectAtRest("steps");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardRig, ::testing::Values("EasyScene", "HardScene"),
+                         [](const auto& p) { return std::string(p.param); });
+
 }  // namespace
 }  // namespace zorvane::testing

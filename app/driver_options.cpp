@@ -1,0 +1,211 @@
+// Reading the game binary's command line into DriverOptions.
+#include "app/driver_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+namespace zorvane {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorvane [--headless] [flags]\n"
+    "  --headless           run without a window or sound device (the only mode for now)\n"
+    "  --scene NAME         the scene to open (default: the first of the build)\n"
+    "  --screen WxH         screen size in pixels (default 1080x1920)\n"
+    "  --fps N              fixed frame rate, 1 to 1000 (default 60)\n"
+    "  --seed N             seed of the random generator (default 1)\n"
+    "  --seconds S          game time to run (default: the replay's end plus 2 s, else 2 s)\n"
+    "  --prefs PATH         use that preference store file (default: an empty store in memory)\n"
+    "  --set KEY=INT        store an integer before the scene starts (repeatable)\n"
+    "  --set-text KEY=TEXT  store a text before the scene starts (repeatable)\n"
+    "  --replay FILE        pointer events to play, one a line: 'T down|move|up X Y'\n"
+    "                       (T in seconds of game time, X and Y in pixels from the top-left)\n"
+    "  --dump-layout PATH   write the board's layout as JSON after start-up ('-': stdout)\n"
+    "  --dump-state PATH    write the game's state as JSON when the run ends ('-': stdout)\n"
+    "  --help               show this\n";
+
+// Quoted for a message; long or unprintable values stay readable.
+std::string Quote(std::string_view text) {
+  std::string out = "'";
+  for (size_t i = 0; i < text.size() && i < 60; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+  }
+  if (text.size() > 60) out += "...";
+  return out + "'";
+}
+
+enum class NumberError { None, NotANumber, OutOfRange };
+
+template <typename T>
+NumberError ParseWhole(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  if (ec == std::errc::result_out_of_range) return NumberError::OutOfRange;
+  if (ec != std::errc() || ptr != end || text.empty()) return NumberError::NotANumber;
+  return NumberError::None;
+}
+
+NumberError ParseSeconds(std::string_view text, double& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) return NumberError::OutOfRange;
+  if (ec != std::errc() || ptr != end || text.empty() || std::isnan(out)) return NumberError::NotANumber;
+  if (!std::isfinite(out)) return NumberError::OutOfRange;
+  return NumberError::None;
+}
+
+struct Parser {
+  std::span<const char* const> args;
+  size_t i = 0;
+  std::string error;
+
+  bool Fail(std::string message) {
+    error = std::move(message);
+    return false;
+  }
+
+  // The value after flag `flag`; a following flag does not count as one.
+  bool Value(std::string_view flag, std::string_view& out) {
+    if (i + 1 >= args.size() || std::string_view(args[i + 1]).starts_with("--"))
+      return Fail(std::string(flag) + " needs a value");
+    out = args[++i];
+    return true;
+  }
+
+  bool Int(std::string_view flag, int lo, int hi, int& out) {
+    std::string_view v;
+    if (!Value(flag, v)) return false;
+    int n = 0;
+    const NumberError e = ParseWhole(v, n);
+    const std::string range = " (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    if (e == NumberError::NotANumber)
+      return Fail(std::string(flag) + ": " + Quote(v) + " is not a whole number" + range);
+    if (e == NumberError::OutOfRange || n < lo || n > hi)
+      return Fail(std::string(flag) + ": " + Quote(v) + " is out of range" + range);
+    out = n;
+    return true;
+  }
+
+  bool Path(std::string_view flag, std::string& out) {
+    std::string_view v;
+    if (!Value(flag, v)) return false;
+    if (v.empty()) return Fail(std::string(flag) + " needs a non-empty path");
+    out = v;
+    return true;
+  }
+
+  bool KeyValue(std::string_view flag, std::string_view& key, std::string_view& value) {
+    std::string_view v;
+    if (!Value(flag, v)) return false;
+    const size_t eq = v.find('=');
+    if (eq == std::string_view::npos)
+      return Fail(std::string(flag) + ": " + Quote(v) + " is not KEY=" + (flag == "--set" ? "INT" : "TEXT"));
+    key = v.substr(0, eq);
+    value = v.substr(eq + 1);
+    if (key.empty()) return Fail(std::string(flag) + ": " + Quote(v) + " has an empty key");
+    return true;
+  }
+
+  bool Screen(DriverOptions& o) {
+    std::string_view v;
+    if (!Value("--screen", v)) return false;
+    const size_t x = v.find('x');
+    int w = 0, h = 0;
+    const std::string bad = "--screen: " + Quote(v) + " is not WxH (e.g. 1080x1920)";
+    if (x == std::string_view::npos) return Fail(bad);
+    const NumberError ew = ParseWhole(v.substr(0, x), w);
+    const NumberError eh = ParseWhole(v.substr(x + 1), h);
+    if (ew == NumberError::NotANumber || eh == NumberError::NotANumber) return Fail(bad);
+    if (ew == NumberError::OutOfRange || eh == NumberError::OutOfRange || w < 1 || h < 1 || w > MAX_SCREEN_SIDE ||
+        h > MAX_SCREEN_SIDE)
+      return Fail("--screen: " + Quote(v) + " is out of range (each side 1 to " + std::to_string(MAX_SCREEN_SIDE) +
+                  ")");
+    o.screenWidth = w;
+    o.screenHeight = h;
+    return true;
+  }
+
+  bool One(DriverOptions& o) {
+    const std::string_view flag = args[i];
+    if (flag == "--help" || flag == "-h") {
+      o.help = true;
+      return true;
+    }
+    if (flag == "--headless") {
+      o.headless = true;
+      return true;
+    }
+    if (flag == "--scene") {
+      std::string_view v;
+      if (!Value(flag, v)) return false;
+      if (v.empty()) return Fail("--scene needs a scene name");
+      o.scene = v;
+      return true;
+    }
+    if (flag == "--screen") return Screen(o);
+    if (flag == "--fps") return Int(flag, 1, MAX_FPS, o.fps);
+    if (flag == "--seed") {
+      std::string_view v;
+      if (!Value(flag, v)) return false;
+      const NumberError e = ParseWhole(v, o.seed);
+      if (e == NumberError::NotANumber) return Fail("--seed: " + Quote(v) + " is not a whole number");
+      if (e == NumberError::OutOfRange) return Fail("--seed: " + Quote(v) + " is out of range (0 to 2^64 - 1)");
+      return true;
+    }
+    if (flag == "--seconds") {
+      std::string_view v;
+      if (!Value(flag, v)) return false;
+      double s = 0;
+      const NumberError e = ParseSeconds(v, s);
+      if (e == NumberError::NotANumber) return Fail("--seconds: " + Quote(v) + " is not a number");
+      if (e == NumberError::OutOfRange || s < 0 || s > MAX_RUN_SECONDS)
+        return Fail("--seconds: " + Quote(v) + " is out of range (0 to 86400)");
+      o.seconds = s;
+      return true;
+    }
+    if (flag == "--prefs") return Path(flag, o.prefsPath);
+    if (flag == "--set") {
+      std::string_view key, value;
+      if (!KeyValue(flag, key, value)) return false;
+      int32_t n = 0;
+      const NumberError e = ParseWhole(value, n);
+      if (e == NumberError::NotANumber)
+        return Fail("--set: " + Quote(value) + " for key " + Quote(key) + " is not an integer");
+      if (e == NumberError::OutOfRange)
+        return Fail("--set: " + Quote(value) + " for key " + Quote(key) + " is out of range of a 32-bit integer");
+      o.prefWrites.push_back({std::string(key), PrefValue(n)});
+      return true;
+    }
+    if (flag == "--set-text") {
+      std::string_view key, value;
+      if (!KeyValue(flag, key, value)) return false;
+      o.prefWrites.push_back({std::string(key), PrefValue(std::string(value))});
+      return true;
+    }
+    if (flag == "--replay") return Path(flag, o.replayPath);
+    if (flag == "--dump-layout") return Path(flag, o.dumpLayoutPath);
+    if (flag == "--dump-state") return Path(flag, o.dumpStatePath);
+    return Fail("unknown flag " + Quote(flag));
+  }
+};
+
+}  // namespace
+
+ParsedOptions ParseDriverOptions(std::span<const char* const> args) {
+  Parser p;
+  p.args = args;
+  DriverOptions o;
+  for (; p.i < args.size(); ++p.i) {
+    if (!p.One(o)) return {std::nullopt, p.error};
+    if (o.help) break;
+  }
+  return {std::move(o), {}};
+}
+
+const char* DriverUsage() { return kUsage; }
+
+}  // namespace zorvane

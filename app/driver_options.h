@@ -1,0 +1,49 @@
+// The game binary's command line: what a run opens, how long it runs, what it replays and dumps.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/prefs.h"
+
+namespace zorvane {
+
+struct DriverOptions {
+  bool help = false;
+  bool headless = false;
+  std::string scene;  // empty: the first scene of the build
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  int fps = 60;
+  uint64_t seed = 1;
+  // Unset: until the last replay event plus REPLAY_TAIL_SECONDS.
+  std::optional<double> seconds;
+  std::string prefsPath;  // empty: an empty store in memory
+  // --set and --set-text, in command-line order, so a later one wins.
+  std::vector<PrefEntry> prefWrites;
+  std::string replayPath;
+  std::string dumpLayoutPath;  // "-": stdout
+  std::string dumpStatePath;   // "-": stdout
+};
+
+inline constexpr double REPLAY_TAIL_SECONDS = 2;
+// Longer runs (and replay times past this) are refused: a day of game time
+// is far beyond any test, and the bound keeps time arithmetic exact.
+inline constexpr double MAX_RUN_SECONDS = 86400;
+inline constexpr int MAX_FPS = 1000;
+inline constexpr int MAX_SCREEN_SIDE = 16384;
+
+struct ParsedOptions {
+  std::optional<DriverOptions> options;
+  std::string error;  // names the flag; set when options is empty
+};
+
+// `args` excludes the program name.
+ParsedOptions ParseDriverOptions(std::span<const char* const> args);
+
+const char* DriverUsage();
+
+}  // namespace zorvane

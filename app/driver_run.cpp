@@ -1,0 +1,201 @@
+// The headless run: store, scene, replayed pointer events, dumps.
+//
+// Everything that can make a run refuse (replay, scene name, dump folders)
+// is checked before the store is opened, so a refused run leaves no file.
+#include "app/driver_run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/dumps.h"
+#include "app/output_file.h"
+#include "app/replay.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/runtime.h"
+#include "platform/core/ui.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sqlite/sqlite_prefs.h"
+#include "scenes/scene_list.h"
+
+namespace zorvane {
+namespace {
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "zorvane: %s\n", message.c_str());
+  return 2;
+}
+
+// The scene names, read off a scene list of a platform that never runs.
+std::vector<std::string> SceneNames(const std::function<void(SceneManager&)>& registerScenes) {
+  HeadlessPlatform probe;
+  SceneManager& scenes = probe.GetRuntime().Scenes();
+  registerScenes(scenes);
+  std::vector<std::string> names;
+  for (int i = 0; i < scenes.SceneCount(); ++i) names.push_back(scenes.NameAt(i));
+  return names;
+}
+
+void ApplyPrefWrites(PreferenceStore& store, const std::vector<PrefEntry>& writes) {
+  for (const PrefEntry& w : writes) {
+    if (const int* n = std::get_if<int>(&w.value)) {
+      store.SetInt(w.key, *n);
+    } else {
+      store.SetString(w.key, std::get<std::string>(w.value));
+    }
+  }
+}
+
+// Feeds replay events to the active scene at the start of their frames.
+class ReplayFeed {
+ public:
+  ReplayFeed(Runtime& rt, std::vector<ReplayEvent> events, int screenWidth, int screenHeight)
+      : rt_(rt), events_(std::move(events)), width_(screenWidth), height_(screenHeight) {
+    resolution_ = rt_.GetDisplay().OnResolutionChanged.Subscribe([this](int, int) { relayout_ = true; });
+    frameBegin_ = rt_.OnFrameBegin.Subscribe([this] { FrameBegin(); });
+  }
+  ~ReplayFeed() {
+    rt_.OnFrameBegin.Unsubscribe(frameBegin_);
+    rt_.GetDisplay().OnResolutionChanged.Unsubscribe(resolution_);
+  }
+  ReplayFeed(const ReplayFeed&) = delete;
+  ReplayFeed& operator=(const ReplayFeed&) = delete;
+
+  // Set once a frame has run that began with a scene active: the scene's
+  // components have started.
+  bool StartedUp() const { return startedUp_; }
+  void FrameEnded() {
+    if (sceneAtBegin_ && sceneAtBegin_ == rt_.Scenes().ActiveScene()) startedUp_ = true;
+  }
+  size_t Delivered() const { return next_; }
+
+ private:
+  void FrameBegin() {
+    Scene* scene = rt_.Scenes().ActiveScene();
+    sceneAtBegin_ = scene;
+    if (!scene) return;
+    if (scene != laidOut_) {
+      // A new scene: whatever the pointer pressed belonged to the old one.
+      ui_.Cancel();
+      laidOut_ = scene;
+      relayout_ = true;
+    }
+    if (relayout_) {
+      relayout_ = false;
+      ui_.LayoutCanvases(*scene, width_, height_);
+    }
+    // Events timed before start-up wait for it: the touch surface is set up
+    // as the board starts, and nothing before then could take a touch.
+    if (!startedUp_) return;
+    while (next_ < events_.size() && SecondsToNanos(events_[next_].time) <= rt_.Time().now) {
+      const ReplayEvent& e = events_[next_++];
+      switch (e.action) {
+        case PointerAction::Down: ui_.PointerDown(*scene, e.position, width_, height_); break;
+        case PointerAction::Move: ui_.PointerMove(*scene, e.position, width_, height_); break;
+        case PointerAction::Up: ui_.PointerUp(*scene, e.position, width_, height_); break;
+      }
+    }
+  }
+
+  Runtime& rt_;
+  std::vector<ReplayEvent> events_;
+  // Replay pixels refer to the screen itself, whatever rendering size the
+  // adaptive resolution picks, so input and canvas use the screen's size.
+  int width_, height_;
+  UiEventSystem ui_;
+  size_t next_ = 0;
+  Scene* laidOut_ = nullptr;
+  Scene* sceneAtBegin_ = nullptr;
+  bool relayout_ = false;
+  bool startedUp_ = false;
+  Subscription frameBegin_, resolution_;
+};
+
+}  // namespace
+
+int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& registerScenes) {
+  std::vector<ReplayEvent> events;
+  if (!o.replayPath.empty()) {
+    ParsedReplay replay = LoadReplay(o.replayPath, o.screenHeight);
+    if (!replay.events) return Refuse(replay.error);
+    events = std::move(*replay.events);
+  }
+
+  const std::vector<std::string> names = SceneNames(registerScenes);
+  std::string sceneName = o.scene;
+  if (sceneName.empty()) {
+    if (names.empty()) return Refuse("this build has no scenes to open");
+    sceneName = names.front();
+  } else if (std::find(names.begin(), names.end(), sceneName) == names.end()) {
+    std::string known;
+    for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+    return Refuse("--scene: no scene named '" + sceneName + "' in this build (there are: " + known + ")");
+  }
+
+  if (!o.dumpLayoutPath.empty())
+    if (std::string why = CheckOutputPath(o.dumpLayoutPath); !why.empty()) return Refuse("--dump-layout: " + why);
+  if (!o.dumpStatePath.empty())
+    if (std::string why = CheckOutputPath(o.dumpStatePath); !why.empty()) return Refuse("--dump-state: " + why);
+
+  const double seconds = o.seconds ? *o.seconds : (events.empty() ? 0 : events.back().time) + REPLAY_TAIL_SECONDS;
+
+  if (!o.headless) LogInfo("the desktop window is not built yet; running headless");
+
+  // The store outlives the platform that reads it.
+  std::unique_ptr<PreferenceStore> store =
+      o.prefsPath.empty() ? MakeMemoryPreferenceStore() : OpenSqlitePreferenceStore(o.prefsPath);
+  ApplyPrefWrites(*store, o.prefWrites);
+
+  HeadlessOptions ho;
+  ho.framesPerSecond = o.fps;
+  ho.seed = o.seed;
+  ho.screenWidth = o.screenWidth;
+  ho.screenHeight = o.screenHeight;
+  ho.prefs = store.get();
+  HeadlessPlatform platform(ho);
+  Runtime& rt = platform.GetRuntime();
+  registerScenes(rt.Scenes());
+  rt.Scenes().LoadScene(sceneName);
+
+  int status = 0;
+  {
+    ReplayFeed feed(rt, std::move(events), o.screenWidth, o.screenHeight);
+    const Nanos end = SecondsToNanos(seconds);
+    bool layoutWritten = false;
+    do {
+      rt.RunFrame();
+      feed.FrameEnded();
+      if (feed.StartedUp() && !layoutWritten) {
+        layoutWritten = true;
+        if (!o.dumpLayoutPath.empty()) {
+          if (std::string why = WriteOutput(o.dumpLayoutPath, LayoutDump(platform, o.screenWidth, o.screenHeight));
+              !why.empty()) {
+            // A run whose layout is lost is of no use to whoever asked for it.
+            LogError("--dump-layout: ", why);
+            status = 1;
+            break;
+          }
+        }
+      }
+    } while (!feed.StartedUp() || rt.Time().now < end);
+
+    if (status == 0) {
+      LogInfo("ran ", rt.FrameCount(), " frames (", rt.Now(), " s of game time) in scene '",
+              rt.Scenes().ActiveSceneName(), "', ", feed.Delivered(), " replay event(s)");
+      if (!o.dumpStatePath.empty()) {
+        if (std::string why = WriteOutput(o.dumpStatePath, StateDump(platform)); !why.empty()) {
+          LogError("--dump-state: ", why);
+          status = 1;
+        }
+      }
+    }
+  }
+  platform.Prefs().Save();
+  return status;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,189 @@
+// Building the layout and state dumps from the running scene.
+#include "app/dumps.h"
+
+#include <algorithm>
+#include <variant>
+#include <vector>
+
+#include "app/input_layout.h"
+#include "app/json_writer.h"
+#include "board/board_script.h"
+#include "board/board_types.h"
+#include "platform/core/camera.h"
+#include "platform/core/prefs.h"
+#include "platform/core/runtime.h"
+#include "platform/headless/headless_platform.h"
+
+namespace zorvane {
+namespace {
+
+BoardScript* FindBoard(Scene* scene) {
+  if (!scene) return nullptr;
+  SceneObject* object = scene->Find("Board");
+  return object ? object->GetComponent<BoardScript>() : nullptr;
+}
+
+// Sorted by id, so the dump does not depend on the order the scene built them in.
+template <typename T>
+std::vector<T*> ById(const std::vector<T*>& items) {
+  std::vector<T*> out;
+  for (T* item : items)
+    if (item) out.push_back(item);
+  std::stable_sort(out.begin(), out.end(), [](const T* a, const T* b) { return a->Id < b->Id; });
+  return out;
+}
+
+void ChainId(JsonWriter& out, const ChainScript* chain) {
+  if (chain) {
+    out.Int(chain->Id);
+  } else {
+    out.Null();
+  }
+}
+
+void WriteSlotLayout(JsonWriter& out, const SlotScript& slot, const Camera* camera, const InputLayout& input,
+                     int screenWidth, int screenHeight) {
+  out.BeginObject();
+  out.Key("id").Int(slot.Id);
+  out.Key("default").Int(static_cast<int32_t>(slot.DefaultColor));
+  out.Key("flipped").Bool(slot.Flipped);
+  const glm::vec3 world = slot.GetPosition();
+  out.Key("world").Vec(world);
+  out.Key("screen");
+  if (camera) {
+    const glm::vec3 p = camera->WorldToScreenPoint(world, screenWidth, screenHeight);
+    // The camera counts from the bottom-left; replays and dumps from the top-left.
+    out.Vec(glm::vec2(p.x, static_cast<float>(screenHeight) - p.y));
+  } else {
+    out.Null();
+  }
+  out.Key("ui").Vec(slot.GetUiPosition());
+  out.Key("tri");
+  if (const auto it = input.tri.find(slot.Id); it != input.tri.end()) {
+    out.BeginArray();
+    for (int32_t v : it->second) out.Int(v);
+    out.EndArray();
+  } else {
+    out.Null();
+  }
+  out.Key("chains").BeginArray();
+  ChainId(out, slot.GetLeftRightChain());
+  ChainId(out, slot.GetTopLeftBotRightChain());
+  ChainId(out, slot.GetTopRightBotLeftChain());
+  out.EndArray();
+  out.EndObject();
+}
+
+void WriteChainLayout(JsonWriter& out, const ChainScript& chain) {
+  out.BeginObject();
+  out.Key("id").Int(chain.Id);
+  out.Key("type").String(ChainTypeName(chain.ChainType));
+  out.Key("ring").BeginArray();
+  for (const SlotScript* slot : chain.Slots) {
+    if (slot) {
+      out.Int(slot->Id);
+    } else {
+      out.Null();
+    }
+  }
+  out.EndArray();
+  out.Key("loop").Bool(chain.LoopInput);
+  out.EndObject();
+}
+
+void WritePrefs(JsonWriter& out, const PreferenceStore& prefs) {
+  out.BeginObject();
+  for (const PrefEntry& e : prefs.Entries()) {
+    out.Key(e.key);
+    if (const int* n = std::get_if<int>(&e.value)) {
+      out.Int(*n);
+    } else {
+      out.String(std::get<std::string>(e.value));
+    }
+  }
+  out.EndObject();
+}
+
+void WriteBoardState(JsonWriter& out, const BoardScript& board) {
+  out.BeginObject();
+  out.Key("puzzleKey").String(board.PuzzleKey);
+  out.Key("state").String(board.GetState() == BoardScript::State::Regular ? "Regular" : "Tutorial");
+  out.Key("solved").Bool(board.IsSolved());
+  out.Key("slots").BeginArray();
+  for (const SlotScript* slot : ById(board.Slots)) {
+    out.BeginObject();
+    out.Key("id").Int(slot->Id);
+    out.Key("color");
+    if (slot->Tetra) {
+      out.Int(static_cast<int32_t>(slot->Tetra->ElementColor));
+    } else {
+      out.Null();
+    }
+    out.EndObject();
+  }
+  out.EndArray();
+  out.EndObject();
+}
+
+}  // namespace
+
+std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHeight) {
+  Scene* scene = platform.GetRuntime().Scenes().ActiveScene();
+  const BoardScript* board = FindBoard(scene);
+  const InputLayout input =
+      scene ? ReadInputLayout(*scene, board ? board->Slots : std::vector<SlotScript*>{}) : InputLayout{};
+  const Camera* camera = nullptr;
+  if (scene)
+    if (SceneObject* object = scene->Find("Main Camera")) camera = object->GetComponent<Camera>();
+
+  JsonWriter out;
+  out.BeginObject();
+  out.Key("scene").String(scene ? scene->Name() : std::string());
+  out.Key("screen").BeginArray();
+  out.Int(screenWidth);
+  out.Int(screenHeight);
+  out.EndArray();
+  WriteInputLayout(out, input);
+  out.Key("slots").BeginArray();
+  if (board)
+    for (const SlotScript* slot : ById(board->Slots))
+      WriteSlotLayout(out, *slot, camera, input, screenWidth, screenHeight);
+  out.EndArray();
+  out.Key("chains").BeginArray();
+  if (board)
+    for (const ChainScript* chain : ById(board->Chains)) WriteChainLayout(out, *chain);
+  out.EndArray();
+  out.EndObject();
+  return out.Text() + "\n";
+}
+
+std::string StateDump(HeadlessPlatform& platform) {
+  Runtime& rt = platform.GetRuntime();
+  Scene* scene = rt.Scenes().ActiveScene();
+  const BoardScript* board = FindBoard(scene);
+  const UndoManager* undo = board ? board->GetUndoManager() : nullptr;
+
+  JsonWriter out;
+  out.BeginObject();
+  out.Key("scene").String(scene ? scene->Name() : std::string());
+  out.Key("time").Number(rt.Now());
+  out.Key("frames").UInt(rt.FrameCount());
+  out.Key("board");
+  if (board) {
+    WriteBoardState(out, *board);
+  } else {
+    out.Null();
+  }
+  out.Key("undo").UInt(undo ? undo->UndoMoves.size() : 0);
+  out.Key("redo").UInt(undo ? undo->RedoMoves.size() : 0);
+  out.Key("prefs");
+  WritePrefs(out, platform.Prefs());
+  // The sound player joins the board later; until then nothing is ever played.
+  out.Key("sounds").BeginArray();
+  out.EndArray();
+  out.Key("haptics").UInt(platform.Haptic().Entries().size());
+  out.EndObject();
+  return out.Text() + "\n";
+}
+
+}  // namespace zorvane

@@ -1,0 +1,162 @@
+// The driver's command line: defaults, each flag's value, and every way a flag can be wrong.
+#include "app/driver_options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zorvane {
+namespace {
+
+using ::testing::HasSubstr;
+
+ParsedOptions Parse(const std::vector<std::string>& args) {
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return ParseDriverOptions(argv);
+}
+
+TEST(DriverOptions, DefaultsWithoutFlags) {
+  const ParsedOptions p = Parse({});
+  ASSERT_TRUE(p.options) << p.error;
+  const DriverOptions& o = *p.options;
+  EXPECT_FALSE(o.headless);
+  EXPECT_FALSE(o.help);
+  EXPECT_EQ(o.scene, "");
+  EXPECT_EQ(o.screenWidth, 1080);
+  EXPECT_EQ(o.screenHeight, 1920);
+  EXPECT_EQ(o.fps, 60);
+  EXPECT_EQ(o.seed, 1u);
+  EXPECT_FALSE(o.seconds.has_value());
+  EXPECT_TRUE(o.prefsPath.empty());
+  EXPECT_TRUE(o.prefWrites.empty());
+  EXPECT_TRUE(o.replayPath.empty());
+  EXPECT_TRUE(o.dumpLayoutPath.empty());
+  EXPECT_TRUE(o.dumpStatePath.empty());
+}
+
+struct GoodCase {
+  std::vector<std::string> args;
+  std::function<void(const DriverOptions&)> check;
+};
+
+TEST(DriverOptions, EachFlagSetsItsValue) {
+  const GoodCase cases[] = {
+      {{"--headless"}, [](const DriverOptions& o) { EXPECT_TRUE(o.headless); }},
+      {{"--scene", "HardScene"}, [](const DriverOptions& o) { EXPECT_EQ(o.scene, "HardScene"); }},
+      {{"--screen", "720x1280"},
+       [](const DriverOptions& o) {
+         EXPECT_EQ(o.screenWidth, 720);
+         EXPECT_EQ(o.screenHeight, 1280);
+       }},
+      {{"--screen", "1x16384"}, [](const DriverOptions& o) { EXPECT_EQ(o.screenHeight, 16384); }},
+      {{"--fps", "1"}, [](const DriverOptions& o) { EXPECT_EQ(o.fps, 1); }},
+      {{"--fps", "1000"}, [](const DriverOptions& o) { EXPECT_EQ(o.fps, 1000); }},
+      {{"--seed", "18446744073709551615"}, [](const DriverOptions& o) { EXPECT_EQ(o.seed, UINT64_MAX); }},
+      {{"--seconds", "0"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 0.0); }},
+      {{"--seconds", "2.5"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 2.5); }},
+      {{"--seconds", "1e2"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 100.0); }},
+      {{"--prefs", "a/b.sqlite"}, [](const DriverOptions& o) { EXPECT_EQ(o.prefsPath, "a/b.sqlite"); }},
+      {{"--replay", "r.txt"}, [](const DriverOptions& o) { EXPECT_EQ(o.replayPath, "r.txt"); }},
+      {{"--dump-layout", "-"}, [](const DriverOptions& o) { EXPECT_EQ(o.dumpLayoutPath, "-"); }},
+      {{"--dump-state", "out/s.json"}, [](const DriverOptions& o) { EXPECT_EQ(o.dumpStatePath, "out/s.json"); }},
+      // Store writes keep their order, so the last write of a key wins; the
+      // text after the first '=' is the value, '=' and all.
+      {{"--set", "a=-2147483648", "--set-text", "b=x=y", "--set", "a=2147483647", "--set-text", "c="},
+       [](const DriverOptions& o) {
+         ASSERT_EQ(o.prefWrites.size(), 4u);
+         EXPECT_EQ(o.prefWrites[0].key, "a");
+         EXPECT_EQ(o.prefWrites[0].value, PrefValue(INT32_MIN));
+         EXPECT_EQ(o.prefWrites[1].key, "b");
+         EXPECT_EQ(o.prefWrites[1].value, PrefValue(std::string("x=y")));
+         EXPECT_EQ(o.prefWrites[2].value, PrefValue(INT32_MAX));
+         EXPECT_EQ(o.prefWrites[3].value, PrefValue(std::string()));
+       }},
+      // A text that reads as a number stays a text.
+      {{"--set-text", "k=5"},
+       [](const DriverOptions& o) { EXPECT_EQ(o.prefWrites.at(0).value, PrefValue(std::string("5"))); }},
+      {{"--help", "--no-such-flag"}, [](const DriverOptions& o) { EXPECT_TRUE(o.help); }},
+      {{"-h"}, [](const DriverOptions& o) { EXPECT_TRUE(o.help); }},
+  };
+  for (const GoodCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const ParsedOptions p = Parse(c.args);
+    ASSERT_TRUE(p.options) << p.error;
+    c.check(*p.options);
+  }
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  std::string flag;     // the message must name it
+  std::string problem;  // and say what is wrong
+};
+
+TEST(DriverOptions, EachBadFlagIsNamed) {
+  const BadCase cases[] = {
+      {{"--frobnicate"}, "'--frobnicate'", "unknown flag"},
+      {{"--fps=60"}, "'--fps=60'", "unknown flag"},
+      {{"--headless", "extra"}, "'extra'", "unknown flag"},
+      {{"--scene"}, "--scene", "needs a value"},
+      {{"--scene", ""}, "--scene", "scene name"},
+      {{"--scene", "--fps", "30"}, "--scene", "needs a value"},
+      {{"--fps"}, "--fps", "needs a value"},
+      {{"--fps", "sixty"}, "--fps", "not a whole number"},
+      {{"--fps", "60.5"}, "--fps", "not a whole number"},
+      {{"--fps", " 60"}, "--fps", "not a whole number"},
+      {{"--fps", "0"}, "--fps", "out of range"},
+      {{"--fps", "1001"}, "--fps", "out of range"},
+      {{"--fps", "99999999999"}, "--fps", "out of range"},
+      {{"--seed", "-1"}, "--seed", "not a whole number"},
+      {{"--seed", "18446744073709551616"}, "--seed", "out of range"},
+      {{"--seconds", "x"}, "--seconds", "not a number"},
+      {{"--seconds", "nan"}, "--seconds", "not a number"},
+      {{"--seconds", "1,5"}, "--seconds", "not a number"},
+      {{"--seconds", "inf"}, "--seconds", "out of range"},
+      {{"--seconds", "-1"}, "--seconds", "out of range"},
+      {{"--seconds", "86401"}, "--seconds", "out of range"},
+      {{"--screen", "1080"}, "--screen", "not WxH"},
+      {{"--screen", "1080x"}, "--screen", "not WxH"},
+      {{"--screen", "x1920"}, "--screen", "not WxH"},
+      {{"--screen", "1080X1920"}, "--screen", "not WxH"},
+      {{"--screen", "0x1920"}, "--screen", "out of range"},
+      {{"--screen", "1080x16385"}, "--screen", "out of range"},
+      {{"--set", "k"}, "--set", "not KEY=INT"},
+      {{"--set", "=5"}, "--set", "empty key"},
+      {{"--set", "k=five"}, "--set", "not an integer"},
+      {{"--set", "k="}, "--set", "not an integer"},
+      {{"--set", "k=1.0"}, "--set", "not an integer"},
+      {{"--set", "k=2147483648"}, "--set", "32-bit"},
+      {{"--set", "k=-2147483649"}, "--set", "32-bit"},
+      {{"--set-text", "k"}, "--set-text", "not KEY=TEXT"},
+      {{"--set-text", "=v"}, "--set-text", "empty key"},
+      {{"--set-text"}, "--set-text", "needs a value"},
+      {{"--prefs", ""}, "--prefs", "non-empty path"},
+      {{"--replay"}, "--replay", "needs a value"},
+      {{"--dump-layout", ""}, "--dump-layout", "non-empty path"},
+      {{"--dump-state", ""}, "--dump-state", "non-empty path"},
+      {{"--dump-state"}, "--dump-state", "needs a value"},
+      // The first bad flag is the one reported.
+      {{"--fps", "0", "--seed", "x"}, "--fps", "out of range"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const ParsedOptions p = Parse(c.args);
+    EXPECT_FALSE(p.options);
+    EXPECT_THAT(p.error, HasSubstr(c.flag));
+    EXPECT_THAT(p.error, HasSubstr(c.problem));
+  }
+}
+
+TEST(DriverOptions, UnprintableValuesStayReadableInMessages) {
+  const ParsedOptions p = Parse({"--fps", std::string("6\n0\x1b[31m")});
+  ASSERT_FALSE(p.options);
+  EXPECT_EQ(p.error.find('\n'), std::string::npos);
+  EXPECT_EQ(p.error.find('\x1b'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zorvane

@@ -1,0 +1,368 @@
+// The game binary run headless, end to end: refusals, store writes, replays and the dumps.
+#include <sys/wait.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/driver/json_reader.h"
+
+namespace zorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::Json;
+using testing::JsonArray;
+using testing::JsonReader;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ShellQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Each test gets a folder: `work` is where runs write (and must write
+// nothing when refused), the rest holds inputs and captured output.
+class DriverRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    root_ = fs::path(::testing::TempDir()) / ("zorvane_driver_" + name);
+    fs::remove_all(root_);
+    fs::create_directories(work());
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path work() const { return root_ / "work"; }
+  std::string In(const std::string& file) const { return (root_ / file).string(); }
+  std::string Out(const std::string& file) const { return (work() / file).string(); }
+
+  std::string WriteInput(const std::string& file, const std::string& text) {
+    std::ofstream(root_ / file, std::ios::binary) << text;
+    return In(file);
+  }
+
+  RunResult Run(const std::vector<std::string>& args) {
+    std::string command = ShellQuote(ZORVANE_BINARY);
+    for (const std::string& a : args) command += " " + ShellQuote(a);
+    command += " >" + ShellQuote(In("stdout")) + " 2>" + ShellQuote(In("stderr")) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadFile(In("stdout"));
+    r.err = ReadFile(In("stderr"));
+    return r;
+  }
+
+  // Runs and reads the state dump.
+  Json State(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--headless", "--dump-state", Out("state.json")});
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto json = JsonReader::Parse(ReadFile(Out("state.json")));
+    EXPECT_TRUE(json) << ReadFile(Out("state.json"));
+    return json ? *json : Json{};
+  }
+
+  std::vector<std::string> WorkFiles() const {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(work())) files.push_back(e.path().filename().string());
+    return files;
+  }
+
+ private:
+  fs::path root_;
+};
+
+// A drag along a row and back, a tap, and a release outside the board.
+constexpr const char* kReplay =
+    "# drags on the easy board\n"
+    "0.30 down 420 1200\n"
+    "0.35 move 470 1200\n"
+    "0.40 move 560 1200  # past the threshold\n"
+    "0.50 move 700 1205\n"
+    "0.60 up 700 1205\n"
+    "\n"
+    "1.00 down 540 1100\n"
+    "1.05 up 541 1100\n"
+    "1.20 down 300 1300\n"
+    "1.30 move 200 1500\n"
+    "1.50 up 10 10\n";
+
+TEST_F(DriverRun, RefusedRunsNameTheProblemAndWriteNothing) {
+  const std::string badReplay = WriteInput("bad.txt", "0.1 down 1 2\n0.2 drag 3 4\n");
+  const std::string goodReplay = WriteInput("good.txt", kReplay);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown flag '--bogus'"},
+      {{"--fps", "0"}, "--fps"},
+      {{"--screen", "wide"}, "--screen"},
+      {{"--set", "k=one"}, "--set"},
+      {{"--replay", badReplay}, "replay " + badReplay + " line 2: unknown event 'drag'"},
+      {{"--replay", In("absent.txt")}, "cannot open"},
+      {{"--replay", goodReplay, "--scene", "Nowhere"}, "--scene: no scene named 'Nowhere'"},
+      {{"--dump-layout", Out("missing/layout.json")}, "--dump-layout"},
+      {{"--dump-state", work().string()}, "--dump-state"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = {"--headless", "--prefs", Out("prefs.sqlite"), "--set-text", "k=v"};
+    // Dump flags given later win, so a case's own bad path is the one used.
+    if (c.message != "--dump-layout") args.insert(args.end(), {"--dump-layout", Out("layout.json")});
+    if (c.message != "--dump-state") args.insert(args.end(), {"--dump-state", Out("state.json")});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr(c.message));
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(WorkFiles(), ::testing::IsEmpty());
+  }
+}
+
+TEST_F(DriverRun, HelpPrintsTheFlags) {
+  const RunResult r = Run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* flag : {"--headless", "--scene", "--screen", "--fps", "--seed", "--seconds", "--prefs", "--set",
+                           "--set-text", "--replay", "--dump-layout", "--dump-state"})
+    EXPECT_THAT(r.out, HasSubstr(flag));
+  EXPECT_THAT(WorkFiles(), ::testing::IsEmpty());
+}
+
+TEST_F(DriverRun, WithoutHeadlessItRunsHeadlessAndSaysSo) {
+  const RunResult r = Run({"--seconds", "0.1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.err, HasSubstr("desktop window is not built yet"));
+}
+
+TEST_F(DriverRun, StoreWritesComeBeforeTheSceneStarts) {
+  // The board reads both keys as it starts: a finished tutorial, and every
+  // piece of the easy board's 16 in colour 2.
+  std::string allTwos = "2";
+  for (int i = 1; i < 16; ++i) allTwos += "-2";
+  const Json s =
+      State({"--set", "v1.0-tutorial=1", "--set-text", "v1.0Easy=" + allTwos, "--set", "count=-7", "--set",
+             "count=2147483647", "--set-text", "note=tab\there \"quoted\" caf\xc3\xa9", "--set-text", "empty="});
+  const Json* prefs = s.Find("prefs");
+  ASSERT_TRUE(prefs && prefs->IsObject());
+  ASSERT_TRUE(prefs->Find("count"));
+  EXPECT_TRUE(prefs->Find("count")->IsInt());
+  EXPECT_EQ(prefs->Find("count")->Number(), 2147483647);
+  ASSERT_TRUE(prefs->Find("note"));
+  EXPECT_EQ(prefs->Find("note")->Str(), "tab\there \"quoted\" caf\xc3\xa9");
+  ASSERT_TRUE(prefs->Find("empty"));
+  EXPECT_EQ(prefs->Find("empty")->Str(), "");
+  // The store's keys come sorted.
+  const std::vector<std::string> keys = prefs->Keys();
+  EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+
+  const Json* board = s.Find("board");
+  ASSERT_TRUE(board && board->IsObject());
+  EXPECT_EQ(board->Find("state")->Str(), "Regular");
+  EXPECT_FALSE(board->Find("solved")->Bool());
+  for (const Json& slot : board->Find("slots")->Array()) EXPECT_EQ(slot.Find("color")->Number(), 2);
+}
+
+TEST_F(DriverRun, APrefsFileKeepsValuesAcrossRuns) {
+  const std::string file = Out("prefs.sqlite");
+  State({"--prefs", file, "--set-text", "kept=yes", "--set", "level=3"});
+  const Json second = State({"--prefs", file, "--set", "level=4"});
+  const Json* prefs = second.Find("prefs");
+  ASSERT_TRUE(prefs);
+  ASSERT_TRUE(prefs->Find("kept"));
+  EXPECT_EQ(prefs->Find("kept")->Str(), "yes");
+  EXPECT_EQ(prefs->Find("level")->Number(), 4);
+  // The board's own key, written by the first run's start-up.
+  ASSERT_TRUE(prefs->Find("v1.0"));
+  // Without the file the store starts empty again.
+  const Json fresh = State({});
+  EXPECT_FALSE(fresh.Find("prefs")->Find("kept"));
+}
+
+TEST_F(DriverRun, AReplayRunTwiceGivesTheSameStateByteForByte) {
+  // Out of order on purpose: the driver plays by time.
+  const std::string replay = WriteInput("r.txt", std::string(kReplay) + "0.2 move 400 1200\n");
+  std::string dumps[2];
+  for (std::string& dump : dumps) {
+    const RunResult r = Run({"--headless", "--scene", "EasyScene", "--replay", replay, "--dump-state", Out("s.json"),
+                             "--set", "v1.0-tutorial=1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(" 11 replay event(s)"));
+    dump = ReadFile(Out("s.json"));
+  }
+  EXPECT_FALSE(dumps[0].empty());
+  EXPECT_EQ(dumps[0], dumps[1]);
+  // Nothing but the dump is left behind: no temporary file.
+  EXPECT_EQ(WorkFiles(), std::vector<std::string>{"s.json"});
+  // The run lasts until the last event plus two seconds.
+  const auto json = JsonReader::Parse(dumps[0]);
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->Find("time")->Number(), 3.5);
+  EXPECT_EQ(json->Find("frames")->Number(), 3.5 * 60 + 1);
+}
+
+TEST_F(DriverRun, RunLengthFollowsSecondsAndFps) {
+  struct Case {
+    std::vector<std::string> args;
+    double time;
+    double frames;
+  };
+  const Case cases[] = {
+      {{}, 2, 121},  // no replay: two seconds at 60 per second
+      {{"--fps", "10", "--seconds", "1"}, 1, 11},
+      {{"--fps", "30", "--seconds", "0.5"}, 0.5, 16},
+      // However short, a run goes through start-up: a frame to load, one to start.
+      {{"--seconds", "0"}, 0.016666667, 2},  // game time runs in whole nanoseconds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const Json s = State(c.args);
+    EXPECT_DOUBLE_EQ(s.Find("time")->Number(), c.time);
+    EXPECT_EQ(s.Find("frames")->Number(), c.frames);
+  }
+}
+
+TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
+  const Json s = State({"--scene", "HardScene", "--seconds", "0.5"});
+  ASSERT_TRUE(s.IsObject());
+  EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
+                                                "haptics"}));
+  EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
+  EXPECT_TRUE(s.Find("time")->IsNumber());
+  EXPECT_TRUE(s.Find("frames")->IsInt());
+  const Json& board = *s.Find("board");
+  EXPECT_EQ(board.Keys(), (std::vector<std::string>{"puzzleKey", "state", "solved", "slots"}));
+  EXPECT_EQ(board.Find("puzzleKey")->Str(), "Hard");
+  // A fresh store: the tutorial, on the solved board.
+  EXPECT_EQ(board.Find("state")->Str(), "Tutorial");
+  EXPECT_TRUE(board.Find("solved")->Bool());
+  const JsonArray& slots = board.Find("slots")->Array();
+  ASSERT_EQ(slots.size(), 36u);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    EXPECT_EQ(slots[i].Keys(), (std::vector<std::string>{"id", "color"}));
+    EXPECT_EQ(slots[i].Find("id")->Number(), static_cast<double>(i));
+    EXPECT_TRUE(slots[i].Find("color")->IsInt());
+  }
+  EXPECT_TRUE(s.Find("undo")->IsInt());
+  EXPECT_TRUE(s.Find("redo")->IsInt());
+  EXPECT_TRUE(s.Find("prefs")->IsObject());
+  EXPECT_TRUE(s.Find("sounds")->IsArray());
+  EXPECT_TRUE(s.Find("haptics")->IsInt());
+}
+
+class LayoutDump : public DriverRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LayoutDump, HoldsEverySlotAndChainConsistently) {
+  const RunResult r = Run({"--headless", "--scene", GetParam(), "--screen", "720x1280", "--seconds", "0.2",
+                           "--dump-layout", Out("layout.json")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto parsed = JsonReader::Parse(ReadFile(Out("layout.json")));
+  ASSERT_TRUE(parsed);
+  const Json& l = *parsed;
+  EXPECT_EQ(l.Keys(), (std::vector<std::string>{"scene", "screen", "canvas", "slots", "chains"}));
+  EXPECT_EQ(l.Find("scene")->Str(), GetParam());
+  ASSERT_EQ(l.Find("screen")->Array().size(), 2u);
+  EXPECT_EQ(l.Find("screen")->Array()[0].Number(), 720);
+  EXPECT_EQ(l.Find("screen")->Array()[1].Number(), 1280);
+  const Json& canvas = *l.Find("canvas");
+  if (!canvas.IsNull()) {
+    EXPECT_EQ(canvas.Find("size")->Array().size(), 2u);
+    EXPECT_EQ(canvas.Find("scale")->Array().size(), 2u);
+  }
+
+  auto numbers = [](const Json& j, size_t n) {
+    if (!j.IsArray() || j.Array().size() != n) return false;
+    for (const Json& v : j.Array())
+      if (!v.IsNumber()) return false;
+    return true;
+  };
+  const JsonArray& chains = l.Find("chains")->Array();
+  const JsonArray& slots = l.Find("slots")->Array();
+  ASSERT_FALSE(chains.empty());
+  ASSERT_FALSE(slots.empty());
+  // Which slots each chain's ring holds, to check the slots' own chain lists against.
+  std::vector<std::set<int>> rings;
+  std::vector<std::string> types;
+  for (size_t c = 0; c < chains.size(); ++c) {
+    const Json& chain = chains[c];
+    EXPECT_EQ(chain.Keys(), (std::vector<std::string>{"id", "type", "ring", "loop"}));
+    EXPECT_EQ(chain.Find("id")->Number(), static_cast<double>(c));
+    EXPECT_THAT(chain.Find("type")->Str(), ::testing::AnyOf("LeftRight", "TopLeftBotRight", "TopRightBotLeft"));
+    types.push_back(chain.Find("type")->Str());
+    EXPECT_TRUE(chain.Find("loop")->IsBool());
+    std::set<int> ring;
+    for (const Json& id : chain.Find("ring")->Array()) {
+      ASSERT_TRUE(id.IsInt());
+      ring.insert(static_cast<int>(id.Number()));
+    }
+    rings.push_back(ring);
+  }
+  const char* families[] = {"LeftRight", "TopLeftBotRight", "TopRightBotLeft"};
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const Json& slot = slots[i];
+    EXPECT_EQ(slot.Keys(),
+              (std::vector<std::string>{"id", "default", "flipped", "world", "screen", "ui", "tri", "chains"}));
+    EXPECT_EQ(slot.Find("id")->Number(), static_cast<double>(i));
+    EXPECT_TRUE(slot.Find("default")->IsInt());
+    EXPECT_TRUE(slot.Find("flipped")->IsBool());
+    EXPECT_TRUE(numbers(*slot.Find("world"), 3));
+    EXPECT_TRUE(slot.Find("screen")->IsNull() || numbers(*slot.Find("screen"), 2));
+    EXPECT_TRUE(numbers(*slot.Find("ui"), 3));
+    EXPECT_TRUE(slot.Find("tri")->IsNull() || numbers(*slot.Find("tri"), 3));
+    const JsonArray& own = slot.Find("chains")->Array();
+    ASSERT_EQ(own.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+      ASSERT_TRUE(own[k].IsInt());
+      const auto c = static_cast<size_t>(own[k].Number());
+      ASSERT_LT(c, chains.size());
+      // Entry k is the slot's chain of family k, and that chain runs through it.
+      EXPECT_EQ(types[c], families[k]);
+      EXPECT_TRUE(rings[c].count(static_cast<int>(i))) << "slot " << i << " chain " << c;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBoards, LayoutDump, ::testing::Values("EasyScene", "HardScene"));
+
+TEST_F(DriverRun, DumpsToStdoutComeLayoutFirst) {
+  const RunResult r = Run({"--headless", "--seconds", "0.1", "--dump-layout", "-", "--dump-state", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const size_t newline = r.out.find('\n');
+  ASSERT_NE(newline, std::string::npos);
+  const auto layout = JsonReader::Parse(r.out.substr(0, newline));
+  const auto state = JsonReader::Parse(r.out.substr(newline + 1));
+  ASSERT_TRUE(layout) << r.out;
+  ASSERT_TRUE(state) << r.out;
+  EXPECT_TRUE(layout->Find("slots"));
+  EXPECT_TRUE(state->Find("frames"));
+  // The default scene is the build's first.
+  EXPECT_EQ(layout->Find("scene")->Str(), "EasyScene");
+  EXPECT_THAT(WorkFiles(), ::testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace zorvane
