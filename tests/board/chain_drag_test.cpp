@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,18 @@
 namespace zorvane::testing {
 namespace {
 
-// Names each case of a table after its `name`.
+// Names each case of a table after its `name`, in test names and in failures.
 struct ByName {
   template <typename T>
   std::string operator()(const ::testing::TestParamInfo<T>& p) const {
     return p.param.name;
   }
 };
+template <typename T>
+  requires requires(const T& c) { std::string(c.name); }
+void PrintTo(const T& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // How far the pieces lean per slot spacing of finger travel.
 constexpr float kLeanPerSpacing = ChainScript::PARTIAL_MOVE_FACTOR / ChainScript::MOVE_THRESHOLD;
@@ -445,7 +451,9 @@ TEST_P(ChainDragBlockRolls, UnderADirectionBlockEverySlotRollsWithTheDefaultData
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChainDragBlockRolls, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return std::string(p.param ? "Blocked" : "Free"); });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "Blocked" : "Free");
+                         });
 
 // ---- hint target ---------------------------------------------------------------------------
 
@@ -463,7 +471,9 @@ TEST_P(ChainDragHint, TheEndOfADragHidesTheHintOutsideTheTutorial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChainDragHint, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) { return std::string(p.param ? "Tutorial" : "Regular"); });
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "Tutorial" : "Regular");
+                         });
 
 // ---- anchors and positions ---------------------------------------------------------------------
 
@@ -500,6 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Slot 0's final position leans toward the far end it loops to (140).
                       AnchorCase{"NearSlotZerosFinalPosition", {130, 0, 0}, 0, false},
                       AnchorCase{"FarBeforeTheRow", {-1000, 0, 0}, 1, false},
+                      AnchorCase{"OnTheLastSlotsInputPoint", {600, 0, 0}, 5, false},
                       AnchorCase{"TieGoesToTheLowerIndex", {0, 100, 0}, 0, true}),
     ByName{});
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,13 +14,18 @@
 namespace zorvane::testing {
 namespace {
 
-// Names each case of a table after its `name`.
+// Names each case of a table after its `name`, in test names and in failures.
 struct ByName {
   template <typename T>
   std::string operator()(const ::testing::TestParamInfo<T>& p) const {
     return p.param.name;
   }
 };
+template <typename T>
+  requires requires(const T& c) { std::string(c.name); }
+void PrintTo(const T& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // A ring with every step and the end of one playback written down by frame.
 class Playback {
@@ -93,6 +99,9 @@ TEST_P(MoveExecutorPace, MakesEveryStepAtMostOnePerFrame) {
       EXPECT_NEAR(p.stepTimes[i] - p.stepTimes[i - 1], c.interval, frame + 1e-6) << "step " << i;
     }
   }
+  if (c.interval > frame) {
+    EXPECT_NEAR(p.stepTimes.back() - p.stepTimes.front(), c.interval * (std::abs(c.count) - 1), frame + 1e-6);
+  }
   EXPECT_EQ(*p.finishedFrame, p.stepFrames.back() + 1);
   EXPECT_EQ(p.movesReported, 0);
 }
@@ -101,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveExecutorPace,
                          ::testing::Values(PaceCase{"TenFpsStillOneStepPerFrame", 10, 0.05f, false, 4, 0.05},
                                            PaceCase{"SixtyFps", 60, 0.05f, false, 3, 0.05},
                                            PaceCase{"SixtyFpsCounterClockwise", 60, 0.05f, false, -3, 0.05},
+                                           // 2.4 frames a step: the excess carries over, so the steps keep time.
+                                           PaceCase{"StepTimeBetweenFrames", 60, 0.04f, false, 10, 0.04},
                                            PaceCase{"ThirtyFpsSlowSteps", 30, 0.1f, false, -2, 0.1},
                                            PaceCase{"TotalTimeSharedOut", 60, 1.0f, true, -4, 0.25},
                                            PaceCase{"TotalTimeAtTenFps", 10, 1.0f, true, 5, 0.2},

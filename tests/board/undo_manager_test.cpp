@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/board/board_fixture.h"
+
+namespace zorvane {
+// Internal linkage, so that gtest finds it by the argument's namespace without
+// clashing with another test file's own.
+[[maybe_unused]] static void PrintTo(const Move& m, std::ostream* os) {
+  *os << "Move(chain " << m.Chain << ", " << m.Count << ")";
+}
+}  // namespace zorvane
 
 namespace zorvane::testing {
 namespace {
