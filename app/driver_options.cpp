@@ -12,10 +12,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zorvane [--headless] [flags]\n"
-    "  --headless           run without a window or sound device (the only mode for now)\n"
+    "  --headless           run without a window or sound device (default: open the game's window)\n"
     "  --scene NAME         the scene to open (default: the first of the build)\n"
-    "  --screen WxH         screen size in pixels (default 1080x1920)\n"
-    "  --fps N              fixed frame rate, 1 to 1000 (default 60)\n"
+    "  --screen WxH         screen size in pixels (default 1080x1920); for the window, its size\n"
+    "                       in screen coordinates (default 540x960)\n"
+    "  --fps N              fixed frame rate of a headless run, 1 to 1000 (default 60)\n"
     "  --seed N             seed of the random generator (default 1)\n"
     "  --seconds S          game time to run (default: the replay's end plus 2 s, else 2 s)\n"
     "  --prefs PATH         use that preference store file (default: an empty store in memory)\n"
@@ -25,6 +26,9 @@ constexpr const char* kUsage =
     "                       (T in seconds of game time, X and Y in pixels from the top-left)\n"
     "  --dump-layout PATH   write the board's layout as JSON after start-up ('-': stdout)\n"
     "  --dump-state PATH    write the game's state as JSON when the run ends ('-': stdout)\n"
+    "  --screenshot S:PATH  save the frame shown at S seconds of game time as PNG (repeatable);\n"
+    "                       headless runs then draw offscreen (SDL_VIDEODRIVER=offscreen needs no display)\n"
+    "  --record FILE        write the window's pointer input as a replay file\n"
     "  --help               show this\n";
 
 // Quoted for a message; long or unprintable values stay readable.
@@ -126,6 +130,26 @@ struct Parser {
                   ")");
     o.screenWidth = w;
     o.screenHeight = h;
+    o.screenGiven = true;
+    return true;
+  }
+
+  bool Screenshot(DriverOptions& o) {
+    std::string_view v;
+    if (!Value("--screenshot", v)) return false;
+    const size_t colon = v.find(':');
+    if (colon == std::string_view::npos)
+      return Fail("--screenshot: " + Quote(v) + " is not SECONDS:PATH (e.g. 1.5:board.png)");
+    const std::string_view time = v.substr(0, colon);
+    const std::string_view path = v.substr(colon + 1);
+    double s = 0;
+    const NumberError e = ParseSeconds(time, s);
+    if (e == NumberError::NotANumber) return Fail("--screenshot: " + Quote(time) + " is not a number of seconds");
+    if (e == NumberError::OutOfRange || s < 0 || s > MAX_RUN_SECONDS)
+      return Fail("--screenshot: " + Quote(time) + " is out of range (0 to 86400)");
+    if (path.empty()) return Fail("--screenshot: " + Quote(v) + " has no path after the ':'");
+    if (path == "-") return Fail("--screenshot: a PNG cannot go to stdout; give a file");
+    o.screenshots.push_back({s, std::string(path)});
     return true;
   }
 
@@ -189,6 +213,8 @@ struct Parser {
     if (flag == "--replay") return Path(flag, o.replayPath);
     if (flag == "--dump-layout") return Path(flag, o.dumpLayoutPath);
     if (flag == "--dump-state") return Path(flag, o.dumpStatePath);
+    if (flag == "--screenshot") return Screenshot(o);
+    if (flag == "--record") return Path(flag, o.recordPath);
     return Fail("unknown flag " + Quote(flag));
   }
 };

@@ -11,6 +11,12 @@
 
 namespace zorvane {
 
+// --screenshot SECONDS:PATH: the frame shown at that game time, as PNG.
+struct ScreenshotRequest {
+  double seconds = 0;
+  std::string path;
+};
+
 struct DriverOptions {
   bool help = false;
   bool headless = false;
@@ -27,7 +33,17 @@ struct DriverOptions {
   std::string replayPath;
   std::string dumpLayoutPath;  // "-": stdout
   std::string dumpStatePath;   // "-": stdout
+  // In command-line order; two at the same time both get that frame.
+  std::vector<ScreenshotRequest> screenshots;
+  // The window's pointer input, written as a replay file.
+  std::string recordPath;
+  // Whether --screen was given: the window opens at DEFAULT_WINDOW_* otherwise.
+  bool screenGiven = false;
 };
+
+// The window's size, in screen coordinates, when --screen is not given.
+inline constexpr int DEFAULT_WINDOW_WIDTH = 540;
+inline constexpr int DEFAULT_WINDOW_HEIGHT = 960;
 
 inline constexpr double REPLAY_TAIL_SECONDS = 2;
 // Longer runs (and replay times past this) are refused: a day of game time

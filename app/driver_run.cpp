@@ -1,24 +1,32 @@
-// The headless run: store, scene, replayed pointer events, dumps.
+// The headless run: store, scene, replayed pointer events, dumps, screenshots.
 //
-// Everything that can make a run refuse (replay, scene name, dump folders)
-// is checked before the store is opened, so a refused run leaves no file.
+// Everything that can make a run refuse (replay, scene name, dump,
+// screenshot and recording folders) is checked before the store is opened,
+// so a refused run leaves no file.
 #include "app/driver_run.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "app/assets_folder.h"
 #include "app/dumps.h"
 #include "app/output_file.h"
 #include "app/replay.h"
+#include "app/screenshots.h"
+#include "app/window_run.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/runtime.h"
 #include "platform/core/ui.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/render/renderer.h"
+#include "platform/sdl/gl_context.h"
+#include "platform/sdl/sdl_app.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "scenes/scene_list.h"
 
@@ -115,9 +123,42 @@ class ReplayFeed {
   Subscription frameBegin_, resolution_;
 };
 
+// A headless run that takes screenshots draws every frame into a hidden
+// window of the screen's size.
+struct OffscreenView {
+  std::unique_ptr<GlContext> gl;
+  std::unique_ptr<Renderer> renderer;
+  ~OffscreenView() {
+    if (gl) gl->MakeCurrent();
+    renderer.reset();
+    gl.reset();
+  }
+};
+
+// Empty when the view is up, else why not.
+std::string OpenOffscreenView(OffscreenView& view, int width, int height) {
+  // Headless means no display is needed: unless told otherwise, SDL draws
+  // into memory with Mesa's software rasteriser.
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::string why;
+  view.gl = CreateGlContext(width, height, false, &why);
+  if (!view.gl) return "cannot draw offscreen: " + why;
+  RenderSettings settings;
+  settings.assetsFolder = FindAssetsFolder();
+  view.renderer = MakeGlesRenderer(settings);
+  if (!view.renderer) return "cannot draw offscreen: the renderer could not start with the assets in " +
+                             settings.assetsFolder.string();
+  return {};
+}
+
 }  // namespace
 
 int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& registerScenes) {
+  if (!o.headless && (!o.replayPath.empty() || !o.dumpLayoutPath.empty() || !o.dumpStatePath.empty()))
+    return Refuse("--replay, --dump-layout and --dump-state need --headless");
+  if (o.headless && !o.recordPath.empty())
+    return Refuse("--record needs the window, whose real input it records (leave out --headless)");
+
   std::vector<ReplayEvent> events;
   if (!o.replayPath.empty()) {
     ParsedReplay replay = LoadReplay(o.replayPath, o.screenHeight);
@@ -140,10 +181,29 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     if (std::string why = CheckOutputPath(o.dumpLayoutPath); !why.empty()) return Refuse("--dump-layout: " + why);
   if (!o.dumpStatePath.empty())
     if (std::string why = CheckOutputPath(o.dumpStatePath); !why.empty()) return Refuse("--dump-state: " + why);
+  for (const ScreenshotRequest& shot : o.screenshots)
+    if (std::string why = CheckOutputPath(shot.path); !why.empty()) return Refuse("--screenshot: " + why);
+  if (!o.recordPath.empty())
+    if (std::string why = CheckOutputPath(o.recordPath); !why.empty()) return Refuse("--record: " + why);
+  const double lastShot = LastScreenshotTime(o.screenshots);
+  if (o.seconds && lastShot > *o.seconds)
+    return Refuse("--screenshot at " + std::to_string(lastShot) + " s is past the end of the run (--seconds " +
+                  std::to_string(*o.seconds) + ")");
 
-  const double seconds = o.seconds ? *o.seconds : (events.empty() ? 0 : events.back().time) + REPLAY_TAIL_SECONDS;
+  if (!o.headless) return RunWindow(o, sceneName, registerScenes);
 
-  if (!o.headless) LogInfo("the desktop window is not built yet; running headless");
+  const double seconds =
+      o.seconds ? *o.seconds : std::max((events.empty() ? 0 : events.back().time) + REPLAY_TAIL_SECONDS, lastShot);
+
+  // Made before the store is opened, so a run that cannot draw leaves no
+  // file behind; and it outlives the platform, whose scene it draws.
+  OffscreenView view;
+  if (!o.screenshots.empty()) {
+    if (std::string why = OpenOffscreenView(view, o.screenWidth, o.screenHeight); !why.empty()) {
+      std::fprintf(stderr, "zorvane: %s\n", why.c_str());
+      return 1;
+    }
+  }
 
   // The store outlives the platform that reads it.
   std::unique_ptr<PreferenceStore> store =
@@ -160,6 +220,19 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   Runtime& rt = platform.GetRuntime();
   registerScenes(rt.Scenes());
   rt.Scenes().LoadScene(sceneName);
+
+  ScreenshotTaker shots(o.screenshots);
+  Subscription drawn;
+  if (view.renderer) {
+    drawn = rt.OnRender.Subscribe([&] {
+      const Scene* scene = rt.Scenes().ActiveScene();
+      if (!scene) return;
+      const Display& display = rt.GetDisplay();
+      view.renderer->Render(*scene, MainCameraOf(*scene), display.Width(), display.Height(), o.screenWidth,
+                            o.screenHeight);
+      shots.FrameDrawn(rt.Time().now, *view.renderer);
+    });
+  }
 
   int status = 0;
   {
@@ -194,6 +267,8 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
       }
     }
   }
+  rt.OnRender.Unsubscribe(drawn);
+  if (shots.Failed()) status = 1;
   platform.Prefs().Save();
   return status;
 }

@@ -1,4 +1,4 @@
-// One run of the game on the headless back end, as the command line asks for it.
+// One run of the game as the command line asks for it: headless, or in the desktop window.
 #pragma once
 
 #include <functional>
@@ -8,8 +8,10 @@
 
 namespace zorvane {
 
-// Exit status: 0 done, 2 bad use (a replay, scene or dump path that will not
-// do; nothing is written then), 1 a dump that could not be written.
+// Exit status: 0 done, 2 bad use (a replay, scene, dump, screenshot or
+// recording path that will not do, or flags the mode cannot honour; nothing
+// is written then), 1 a dump or screenshot that could not be written, or no
+// way to draw (no window, or no offscreen context for headless screenshots).
 // Messages go to stderr. `registerScenes` fills the scene list: the build's,
 // or a test's own.
 int RunDriver(const DriverOptions& options, const std::function<void(SceneManager&)>& registerScenes = RegisterScenes);

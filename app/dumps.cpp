@@ -2,6 +2,8 @@
 #include "app/dumps.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -9,10 +11,13 @@
 #include "app/json_writer.h"
 #include "board/board_script.h"
 #include "board/board_types.h"
+#include "platform/core/audio_output.h"
+#include "platform/core/audio_source.h"
 #include "platform/core/camera.h"
 #include "platform/core/prefs.h"
 #include "platform/core/runtime.h"
 #include "platform/headless/headless_platform.h"
+#include "presentation/audio_script.h"
 
 namespace zorvane {
 namespace {
@@ -125,6 +130,40 @@ void WriteBoardState(JsonWriter& out, const BoardScript& board) {
   out.EndObject();
 }
 
+// What the board's sound player started, in order: each effect by its name,
+// each snap by its group's. The recorder is the process's (a sound device
+// passes everything on to it); its events carry source ids that are never
+// reused, so only this scene's sources count.
+void WriteSounds(JsonWriter& out, const BoardScript* board) {
+  out.BeginArray();
+  const AudioScript* audio = board ? board->AudioScript : nullptr;
+  const auto* recorder = dynamic_cast<const RecordingAudioOutput*>(&AudioOutput::Instance());
+  if (!recorder) recorder = &StandInAudioRecorder();
+  if (audio) {
+    std::unordered_map<uint64_t, std::string_view> effects;
+    // In array order, as the player's own lookup: a later entry wins.
+    for (const AudioScript::AudioEntry& e : audio->AudioEntries)
+      if (e.AudioSource) effects[e.AudioSource->Id()] = SfxTypeName(e.SfxType);
+    const uint64_t snapSource = audio->SfxAudioSource ? audio->SfxAudioSource->Id() : 0;
+    const std::string_view snapName =
+        audio->SnapClipGroup ? SfxGroupTypeName(audio->SnapClipGroup->SfxGroupType) : std::string_view();
+    for (const AudioEvent& e : recorder->Events()) {
+      std::string_view name;
+      if (e.kind == AudioEventKind::OneShot && snapSource != 0 && e.sourceId == snapSource) {
+        name = snapName;
+      } else if (e.kind == AudioEventKind::Play) {
+        if (const auto it = effects.find(e.sourceId); it != effects.end()) name = it->second;
+      }
+      if (name.empty()) continue;
+      out.BeginObject();
+      out.Key("time").Number(e.time);
+      out.Key("sfx").String(name);
+      out.EndObject();
+    }
+  }
+  out.EndArray();
+}
+
 }  // namespace
 
 std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHeight) {
@@ -178,9 +217,8 @@ std::string StateDump(HeadlessPlatform& platform) {
   out.Key("redo").UInt(undo ? undo->RedoMoves.size() : 0);
   out.Key("prefs");
   WritePrefs(out, platform.Prefs());
-  // The sound player joins the board later; until then nothing is ever played.
-  out.Key("sounds").BeginArray();
-  out.EndArray();
+  out.Key("sounds");
+  WriteSounds(out, board);
   out.Key("haptics").UInt(platform.Haptic().Entries().size());
   out.EndObject();
   return out.Text() + "\n";

@@ -1,4 +1,4 @@
-// The game binary; until the desktop window exists, every run is a headless one driven by its flags.
+// The game binary: the desktop window, or with --headless a run driven by its flags.
 #include <cstdio>
 #include <span>
 

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/runtime.h"
+#include "presentation/audio_script.h"
 
 namespace zorvane {
 
@@ -31,6 +32,8 @@ void BoardScript::Start() {
   saveKey = std::string(VERSION_KEY) + PuzzleKey;                 // 3
   if (!prefs.HasKey(VERSION_KEY)) prefs.SetInt(VERSION_KEY, 1);   // 4
   // 5, 6: the settings menu and the start overlay subscribe here.
+  // Until the settings menu sets the music from the stored switch, it starts on.
+  if (AudioScript) AudioScript->ToggleBgm(true);
   Load();                                                         // 7
   if (BoardColor) BoardColor->Init();                             // 8
   for (SlotScript* slot : Slots) {                                // 9
@@ -41,13 +44,13 @@ void BoardScript::Start() {
   resolutionManager = std::make_unique<AdaptiveResolutionManager>(rt);  // 10
   moveExecutor = std::make_unique<MoveExecutor>(rt);                     // 11
   // 12: the tutorial is created here.
-  undoManager = std::make_unique<UndoManager>(*moveExecutor, nullptr);   // 13
+  undoManager = std::make_unique<UndoManager>(*moveExecutor, AudioScript);  // 13
   undoManager->OnAnimationFinished.Subscribe([this] { UndoAnimationFinished(); });
   // 14, 15: the shuffler and the reference menu subscribe here.
   if (UiBoardScript)                                              // 16
     UiBoardScript->Init(*this, [this](bool on) { SelectCallback(on); }, [this] { DragFinishedCallback(); });
   for (ChainScript* chain : Chains) {                             // 17
-    chain->Init(nullptr);
+    chain->Init(AudioScript);
     chain->OnMoveMade.Subscribe([this](const Move& m) { MoveMade(m); });
     chain->OnStepMade.Subscribe([this] { StepMade(); });
   }
@@ -67,7 +70,9 @@ void BoardScript::Start() {
 void BoardScript::FrameTick() {
   for (SlotScript* slot : Slots) slot->ExplicitLateUpdate();
   for (ChainScript* chain : Chains) chain->ExplicitLateUpdate();
-  // The chrome, the sound player, the shake, the grow and the timer tick here, in that order.
+  // The chrome ticks here.
+  if (AudioScript) AudioScript->ExplicitLateUpdate();
+  // The shake, the grow and the timer tick here, in that order.
   if (resolutionManager) resolutionManager->FrameFinished();
 }
 

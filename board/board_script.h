@@ -19,6 +19,7 @@
 namespace zorvane {
 
 class AdaptiveResolutionManager;
+class AudioScript;
 class UiBoardScript;
 
 class BoardScript final : public Component {
@@ -40,6 +41,7 @@ class BoardScript final : public Component {
   ChainScript* TlbrChain = nullptr;
   ChainScript* TrblChain = nullptr;
   BoardColorObject* BoardColor = nullptr;
+  zorvane::AudioScript* AudioScript = nullptr;
 
   // ---- start-up and the frame tick ----------------------------------------
   void Start() override;

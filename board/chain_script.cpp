@@ -5,6 +5,7 @@
 
 #include "platform/core/haptics.h"
 #include "platform/core/runtime.h"
+#include "presentation/audio_script.h"
 
 namespace zorvane {
 
@@ -119,7 +120,7 @@ void ChainScript::PostFullMove(bool tutorialAutoMove) {
 }
 
 void ChainScript::PlayMoveEffects() {
-  // The snap of every step is the sound player's; it joins here once sound is built.
+  if (audioScript) audioScript->PlaySnap();
   HapticVibrate();
 }
 

@@ -1,6 +1,8 @@
 // Undo and redo over the recorded drag moves.
 #include "board/undo_manager.h"
 
+#include "presentation/audio_script.h"
+
 namespace zorvane {
 
 UndoManager::UndoManager(const MoveExecutor& moveExecutor, AudioScript* audio)
@@ -28,11 +30,14 @@ Sequence UndoManager::Play(const Move& m) {
 }
 
 Sequence UndoManager::Undo() {
-  // The undo sound is the sound player's; it joins here once sound is built.
+  if (audioScript) audioScript->PlaySfx(SfxType::Undo);
   return Play(SwapMove(UndoMoves, RedoMoves));
 }
 
-Sequence UndoManager::Redo() { return Play(SwapMove(RedoMoves, UndoMoves)); }
+Sequence UndoManager::Redo() {
+  if (audioScript) audioScript->PlaySfx(SfxType::Redo);
+  return Play(SwapMove(RedoMoves, UndoMoves));
+}
 
 void UndoManager::Reset() {
   UndoMoves.clear();

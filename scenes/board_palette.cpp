@@ -28,11 +28,11 @@ ElementColor DefaultColorOf(const SlotGeometry& slot, int side) {
   const int bt = slot.t / 2, bl = slot.l / 2, br = slot.r / 2;
   if (bt == 0) return ElementColor::Color1;  // top corner: orange
   if (bl == 0) return ElementColor::Color2;  // bottom-left corner: sky blue
-  if (br == 0) return ElementColor::Color5;  // bottom-right corner: blue
+  if (br == 0) return ElementColor::Color6;  // bottom-right corner: vermilion
   const bool inverted = bt + bl + br != 2 * m - 2;
   if (inverted) return ElementColor::Color4;    // the inner triangles: yellow
   if (br == m - 1) return ElementColor::Color3;  // left edge: bluish green
-  if (bl == m - 1) return ElementColor::Color6;  // right edge: vermilion
+  if (bl == m - 1) return ElementColor::Color5;  // right edge: blue
   return ElementColor::Color7;                   // bottom edge: reddish purple
 }
 

@@ -12,6 +12,8 @@
 #include "platform/core/runtime.h"
 #include "platform/core/ui.h"
 #include "platform/core/rotation.h"
+#include "presentation/scaler_script.h"
+#include "scenes/board_audio.h"
 #include "scenes/board_geometry.h"
 #include "scenes/board_palette.h"
 #include "scenes/board_rolls.h"
@@ -20,9 +22,32 @@
 
 namespace zorvane {
 
-BoardSceneSettings EasyBoardSettings() { return {"Easy", 4, 1.0f}; }
+// The board spans about 85 % of the width the camera always shows (twice
+// ScalerScript::BASE_WIDTH), leaving the room above and below it free.
+BoardSceneSettings EasyBoardSettings() { return {"Easy", 4, 1.53f}; }
 // The hard board fits the same tray: more, smaller slots.
-BoardSceneSettings HardBoardSettings() { return {"Hard", 6, 4.0f / 6.0f}; }
+BoardSceneSettings HardBoardSettings() { return {"Hard", 6, 1.53f * 4.0f / 6.0f}; }
+
+InputLayoutData LayoutOf(const BoardGeometry& g) {
+  auto rows = [](const std::vector<std::vector<int>>& from) {
+    std::vector<SlotRow> out;
+    for (const auto& ids : from) out.push_back({ids});
+    return out;
+  };
+  auto chains = [](const std::vector<int>& from) {
+    std::vector<ChainRow> out;
+    for (int id : from) out.push_back({id});
+    return out;
+  };
+  InputLayoutData d;
+  d.TopRows = rows(g.topRows);
+  d.LeftRows = rows(g.leftRows);
+  d.RightRows = rows(g.rightRows);
+  d.TopChains = chains(g.topChains);
+  d.LeftChains = chains(g.leftChains);
+  d.RightChains = chains(g.rightChains);
+  return d;
+}
 
 namespace {
 
@@ -59,27 +84,6 @@ TetraScript& BuildPiece(Scene& scene, SceneObject& parent, const SlotGeometry& g
   return piece.AddComponent<TetraScript>(&scaleObject, &renderer);
 }
 
-InputLayoutData LayoutOf(const BoardGeometry& g) {
-  auto rows = [](const std::vector<std::vector<int>>& from) {
-    std::vector<SlotRow> out;
-    for (const auto& ids : from) out.push_back({ids});
-    return out;
-  };
-  auto chains = [](const std::vector<int>& from) {
-    std::vector<ChainRow> out;
-    for (int id : from) out.push_back({id});
-    return out;
-  };
-  InputLayoutData d;
-  d.TopRows = rows(g.topRows);
-  d.LeftRows = rows(g.leftRows);
-  d.RightRows = rows(g.rightRows);
-  d.TopChains = chains(g.topChains);
-  d.LeftChains = chains(g.leftChains);
-  d.RightChains = chains(g.rightChains);
-  return d;
-}
-
 // The camera looks straight down on the board, the top corner up on screen.
 Camera& BuildCamera(Scene& scene) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
@@ -89,9 +93,10 @@ Camera& BuildCamera(Scene& scene) {
 }
 
 // The canvas over the board: its touch surface and the axis markers the
-// touch coordinates are measured from.
-UiBoardScript& BuildTouchSurface(Scene& scene, const BoardGeometry& geometry, const InputLayoutData& layout,
-                                 Camera& camera, BoardScript& board) {
+// touch coordinates are measured from, and the view layout that keeps them
+// over the drawn board.
+BoardViewLayout& BuildTouchSurface(Scene& scene, const BoardGeometry& geometry, const InputLayoutData& layout,
+                                   Camera& camera, BoardScript& board) {
   SceneObject& canvasObject = scene.CreateObject("Canvas");
   canvasObject.AddComponent<UiCanvas>();
   UiRect& canvasRect = canvasObject.AddComponent<UiRect>();
@@ -133,11 +138,23 @@ UiBoardScript& BuildTouchSurface(Scene& scene, const BoardGeometry& geometry, co
   view.LeftCorner = geometry.leftCorner;
   view.RightCorner = geometry.rightCorner;
   view.Centre = geometry.centre;
-  // Fitted now, so the slots' input positions are right when the board
-  // starts; the view follows later screen changes itself.
-  const Display& display = scene.GetRuntime().GetDisplay();
-  view.Apply(display.Width(), display.Height());
-  return surface;
+  return view;
+}
+
+// Fits the camera now, so the touch surface is laid out before the board
+// starts, and again whenever the screen or the zoom changes. Until the
+// chrome exists, the camera change goes straight to the board's surface.
+void BuildScaler(Scene& scene, Camera& camera, BoardViewLayout& view) {
+  SceneObject& scalerObject = scene.CreateObject("Scaler");
+  ScalerScript& scaler = scalerObject.AddComponent<ScalerScript>();
+  scaler.CameraTransform = &camera.Owner();
+  scaler.MainCamera = &camera;
+  Runtime& rt = scene.GetRuntime();
+  scaler.UpdateScale = [&view, &rt](const glm::vec3&) {
+    const Display& display = rt.GetDisplay();
+    view.Apply(display.Width(), display.Height());
+  };
+  scaler.Created();
 }
 
 }  // namespace
@@ -213,7 +230,9 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   }
   Camera& camera = BuildCamera(scene);
   const InputLayoutData& layout = assets.Add<InputLayoutData>(LayoutOf(geometry));
-  BuildTouchSurface(scene, geometry, layout, camera, board);
+  BoardViewLayout& view = BuildTouchSurface(scene, geometry, layout, camera, board);
+  BuildScaler(scene, camera, view);
+  board.AudioScript = &BuildBoardAudio(scene, assets);
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];

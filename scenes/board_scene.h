@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "input/input_layout_data.h"
 #include "platform/core/scene.h"
+#include "scenes/board_geometry.h"
 
 namespace zorvane {
 
@@ -21,6 +23,9 @@ struct BoardSceneSettings {
 // The values authored for the two boards.
 BoardSceneSettings EasyBoardSettings();
 BoardSceneSettings HardBoardSettings();
+
+// The touch surface's rows and chains, from the board's geometry.
+InputLayoutData LayoutOf(const BoardGeometry& geometry);
 
 // Fills `scene` and returns its board controller.
 BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings);

@@ -1,9 +1,5 @@
-// Fitting the board to the screen.
+// Laying the touch surface over the drawn board.
 #include "scenes/board_view_layout.h"
-
-#include <algorithm>
-
-#include "platform/core/runtime.h"
 
 namespace zorvane {
 
@@ -14,13 +10,6 @@ glm::vec3 BoardViewLayout::CanvasOf(const glm::vec3& world, int w, int h) const 
 
 void BoardViewLayout::Apply(int w, int h) {
   if (!MainCamera || w <= 0 || h <= 0) return;
-  const float aspect = static_cast<float>(w) / static_cast<float>(h);
-  MainCamera->aspect = aspect;
-  // Fit the triangle's width with a margin; on wide screens its height binds.
-  const float width = glm::distance(LeftCorner, RightCorner) * (1 + 2 * Margin);
-  const float height = glm::distance(TopCorner, 0.5f * (LeftCorner + RightCorner)) * (1 + 2 * Margin);
-  MainCamera->orthographicSize = std::max(0.5f * width / aspect, 0.5f * height);
-
   if (CanvasRect) {
     CanvasRect->size = UiEventSystem::CanvasSize(w, h);
     CanvasRect->pivot = {0, 0};
@@ -44,17 +33,6 @@ void BoardViewLayout::Apply(int w, int h) {
     BoardRect->Owner().SetPosition(glm::vec3(0.5f * (lo + hi), 0));
   }
   if (Surface) Surface->UiResize();
-}
-
-void BoardViewLayout::Start() {
-  Display& display = GetRuntime().GetDisplay();
-  Apply(display.Width(), display.Height());
-  resized_ = display.OnResolutionChanged.Subscribe([this](int w, int h) { Apply(w, h); });
-}
-
-void BoardViewLayout::OnDestroy() {
-  // The display outlives the scene.
-  GetRuntime().GetDisplay().OnResolutionChanged.Unsubscribe(resized_);
 }
 
 }  // namespace zorvane

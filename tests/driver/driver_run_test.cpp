@@ -153,12 +153,6 @@ TEST_F(DriverRun, HelpPrintsTheFlags) {
   EXPECT_THAT(WorkFiles(), ::testing::IsEmpty());
 }
 
-TEST_F(DriverRun, WithoutHeadlessItRunsHeadlessAndSaysSo) {
-  const RunResult r = Run({"--seconds", "0.1"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_THAT(r.err, HasSubstr("desktop window is not built yet"));
-}
-
 TEST_F(DriverRun, StoreWritesComeBeforeTheSceneStarts) {
   // The board reads both keys as it starts: a finished tutorial, and every
   // piece of the easy board's 16 in colour 2.

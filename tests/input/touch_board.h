@@ -22,27 +22,6 @@
 namespace zorvane::testing {
 
 // The layout the swipe input reads, straight from the board's geometry.
-inline InputLayoutData LayoutOf(const BoardGeometry& g) {
-  InputLayoutData d;
-  auto rows = [](const std::vector<std::vector<int>>& from) {
-    std::vector<SlotRow> out;
-    for (const auto& ids : from) out.push_back({ids});
-    return out;
-  };
-  auto chains = [](const std::vector<int>& from) {
-    std::vector<ChainRow> out;
-    for (int id : from) out.push_back({id});
-    return out;
-  };
-  d.TopRows = rows(g.topRows);
-  d.LeftRows = rows(g.leftRows);
-  d.RightRows = rows(g.rightRows);
-  d.TopChains = chains(g.topChains);
-  d.LeftChains = chains(g.leftChains);
-  d.RightChains = chains(g.rightChains);
-  return d;
-}
-
 // A board of side 3 (nine slots, nine chains) seen from above on a 540 x 960
 // screen whose canvas is 1080 units wide, so a canvas unit is half a pixel.
 // The surface is not initialised until the test calls Init().

@@ -1,0 +1,81 @@
+// Replay lines from live pointer input, flushed as they come so a game that is killed keeps its recording.
+#include "app/replay_recorder.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace zorvane {
+namespace {
+
+std::string Fixed(double value, int digits) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digits);
+  if (ec != std::errc()) return "0";
+  std::string text(buffer, end);
+  // "-0.00" reads back fine but looks like a mistake.
+  if (text.find_first_not_of("-0.") == std::string::npos) return digits > 0 ? "0." + std::string(digits, '0') : "0";
+  return text;
+}
+
+const char* ActionName(PointerAction action) {
+  switch (action) {
+    case PointerAction::Down: return "down";
+    case PointerAction::Move: return "move";
+    case PointerAction::Up: return "up";
+  }
+  return "move";
+}
+
+}  // namespace
+
+std::string FormatReplayLine(double time, PointerAction action, const glm::vec2& p) {
+  return Fixed(time, 6) + " " + ActionName(action) + " " + Fixed(p.x, 2) + " " + Fixed(p.y, 2);
+}
+
+std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, std::string* error) {
+  std::unique_ptr<ReplayRecorder> r(new ReplayRecorder());
+  r->path_ = path;
+  if (path == "-") {
+    r->toStdout_ = true;
+    return r;
+  }
+  r->file_.open(path, std::ios::binary | std::ios::trunc);
+  if (!r->file_) {
+    if (error) *error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  return r;
+}
+
+void ReplayRecorder::Write(const std::string& line) {
+  if (failed_) return;
+  if (toStdout_) {
+    failed_ = std::fputs((line + "\n").c_str(), stdout) < 0 || std::fflush(stdout) != 0;
+    return;
+  }
+  file_ << line << '\n';
+  file_.flush();
+  failed_ = !file_;
+}
+
+void ReplayRecorder::Header(const std::string& scene, int w, int h, uint64_t seed) {
+  Write("# zorvane replay, recorded in the window; play it back with:");
+  Write("#   zorvane --headless --scene " + scene + " --screen " + std::to_string(w) + "x" + std::to_string(h) +
+        " --seed " + std::to_string(seed) + " --replay FILE");
+  Write("# (and the same preference store: the board starts from its saved arrangement)");
+}
+
+void ReplayRecorder::Record(double time, PointerAction action, const glm::vec2& position, int screenHeight) {
+  Write(FormatReplayLine(time, action, {position.x, static_cast<float>(screenHeight) - position.y}));
+}
+
+void ReplayRecorder::ScreenChanged(double time, int w, int h) {
+  Write("# " + Fixed(time, 6) + " the screen is now " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+bool ReplayRecorder::Good() const { return !failed_; }
+
+}  // namespace zorvane

@@ -1,0 +1,47 @@
+// Writing a replay file from live input: the window's pointer, as the headless driver plays it back.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/replay.h"
+
+namespace zorvane {
+
+// One replay line, "T down|move|up X Y" with X and Y from the top-left
+// corner, without the newline. Times keep microseconds and positions
+// hundredths of a pixel, in any locale.
+std::string FormatReplayLine(double time, PointerAction action, const glm::vec2& topLeftPixels);
+
+class ReplayRecorder {
+ public:
+  // Creates or empties `path` ("-": stdout); nullptr with the reason in
+  // `error` when it cannot be written.
+  static std::unique_ptr<ReplayRecorder> Open(const std::string& path, std::string* error);
+
+  // A comment naming what a faithful playback needs.
+  void Header(const std::string& scene, int screenWidth, int screenHeight, uint64_t seed);
+  // `position` is in screen pixels from the bottom-left corner, y up, on a
+  // screen `screenHeight` pixels high.
+  void Record(double time, PointerAction action, const glm::vec2& position, int screenHeight);
+  // Playback uses one screen size; a change is noted for whoever reads the file.
+  void ScreenChanged(double time, int screenWidth, int screenHeight);
+  // False once a write has failed (the disk filled up, the file went away).
+  bool Good() const;
+  const std::string& Path() const { return path_; }
+
+ private:
+  ReplayRecorder() = default;
+  void Write(const std::string& line);
+
+  std::string path_;
+  std::ofstream file_;
+  bool toStdout_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace zorvane

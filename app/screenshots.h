@@ -1,0 +1,34 @@
+// Taking the --screenshot frames: each one the first frame drawn at or after its game time.
+#pragma once
+
+#include <vector>
+
+#include "app/driver_options.h"
+#include "platform/core/game_time.h"
+
+namespace zorvane {
+
+class Renderer;
+
+class ScreenshotTaker {
+ public:
+  explicit ScreenshotTaker(std::vector<ScreenshotRequest> requests);
+
+  // Call once a frame of game time `now` has been drawn: writes every shot
+  // that has come due. A frame is read back once however many shots want it.
+  void FrameDrawn(Nanos now, Renderer& renderer);
+  bool Pending() const { return next_ < requests_.size(); }
+  // Whether a shot could not be written (each failure is logged).
+  bool Failed() const { return failed_; }
+  size_t Taken() const { return next_; }
+
+ private:
+  std::vector<ScreenshotRequest> requests_;  // by time, command-line order within a time
+  size_t next_ = 0;
+  bool failed_ = false;
+};
+
+// The time of the latest request; 0 when there are none.
+double LastScreenshotTime(const std::vector<ScreenshotRequest>& requests);
+
+}  // namespace zorvane

@@ -1,0 +1,115 @@
+// The windowed run: the player's store, the window, recording and screenshots.
+#include "app/window_run.h"
+
+#include <cstdio>
+#include <memory>
+#include <variant>
+
+#include "app/assets_folder.h"
+#include "app/replay_recorder.h"
+#include "app/screenshots.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sqlite/sqlite_prefs.h"
+
+namespace zorvane {
+namespace {
+
+std::unique_ptr<PreferenceStore> OpenStore(const DriverOptions& o) {
+  if (!o.prefsPath.empty()) return OpenSqlitePreferenceStore(o.prefsPath);
+  const std::filesystem::path path = DefaultPreferencePath();
+  if (path.empty()) {
+    LogWarn("no home folder to keep preferences in; this game's progress lasts until it closes");
+    return MakeMemoryPreferenceStore();
+  }
+  return OpenSqlitePreferenceStore(path);
+}
+
+PointerAction ActionOf(PointerPhase phase) {
+  switch (phase) {
+    case PointerPhase::Down: return PointerAction::Down;
+    case PointerPhase::Move: return PointerAction::Move;
+    case PointerPhase::Up: return PointerAction::Up;
+  }
+  return PointerAction::Move;
+}
+
+}  // namespace
+
+int RunWindow(const DriverOptions& o, const std::string& sceneName,
+              const std::function<void(SceneManager&)>& registerScenes) {
+  // The store outlives the app that plays on it.
+  std::unique_ptr<PreferenceStore> store = OpenStore(o);
+  for (const PrefEntry& w : o.prefWrites) {
+    if (const int* n = std::get_if<int>(&w.value)) {
+      store->SetInt(w.key, *n);
+    } else {
+      store->SetString(w.key, std::get<std::string>(w.value));
+    }
+  }
+
+  SdlAppOptions ao;
+  ao.windowWidth = o.screenGiven ? o.screenWidth : DEFAULT_WINDOW_WIDTH;
+  ao.windowHeight = o.screenGiven ? o.screenHeight : DEFAULT_WINDOW_HEIGHT;
+  ao.seed = o.seed;
+  ao.prefs = store.get();
+  ao.render.assetsFolder = FindAssetsFolder();
+  std::string why;
+  std::unique_ptr<SdlApp> app = SdlApp::Create(ao, &why);
+  if (!app) {
+    std::fprintf(stderr,
+                 "zorvane: cannot open the game's window: %s\n"
+                 "zorvane: without a display, run with --headless (or set SDL_VIDEODRIVER=offscreen)\n",
+                 why.c_str());
+    store->Save();
+    return 1;
+  }
+  Runtime& rt = app->GetRuntime();
+  Display& display = app->GetDisplay();
+  // No device, or one that will not open: the game plays on silently.
+  SdlAudioDevice audio;
+  rt.OnRender.Subscribe([&audio] { audio.Pump(); });
+
+  std::unique_ptr<ReplayRecorder> recorder;
+  if (!o.recordPath.empty()) {
+    recorder = ReplayRecorder::Open(o.recordPath, &why);
+    if (!recorder) {
+      std::fprintf(stderr, "zorvane: --record: %s\n", why.c_str());
+      return 1;
+    }
+    recorder->Header(sceneName, display.WindowWidth(), display.WindowHeight(), o.seed);
+  }
+  int recordedWidth = display.WindowWidth(), recordedHeight = display.WindowHeight();
+  app->OnPointer.Subscribe([&](const PointerInput& input) {
+    if (!recorder) return;
+    if (display.WindowWidth() != recordedWidth || display.WindowHeight() != recordedHeight) {
+      recordedWidth = display.WindowWidth();
+      recordedHeight = display.WindowHeight();
+      recorder->ScreenChanged(rt.Now(), recordedWidth, recordedHeight);
+    }
+    recorder->Record(rt.Now(), ActionOf(input.phase), input.position, display.WindowHeight());
+  });
+
+  ScreenshotTaker shots(o.screenshots);
+  app->OnFrameDrawn.Subscribe([&] { shots.FrameDrawn(rt.Time().now, app->GetRenderer()); });
+
+  registerScenes(rt.Scenes());
+  rt.Scenes().LoadScene(sceneName);
+  const Nanos end = o.seconds ? SecondsToNanos(*o.seconds) : 0;
+  app->Run([&] { return o.seconds && rt.Time().now >= end; });
+
+  LogInfo("played ", rt.FrameCount(), " frames (", rt.Now(), " s of game time) in scene '",
+          rt.Scenes().ActiveSceneName(), "'");
+  int status = 0;
+  if (shots.Failed()) status = 1;
+  if (recorder && !recorder->Good()) {
+    LogError("--record: could not write all of ", recorder->Path());
+    status = 1;
+  }
+  store->Save();
+  return status;
+}
+
+}  // namespace zorvane

@@ -1,0 +1,214 @@
+// Shader sources. The light rig lives in the mesh shader's uniforms, set by
+// the renderer; the bloom chain is a dual-filter blur over a bright pass.
+#include "platform/gles/shaders.h"
+
+namespace zorvane {
+
+const char* const MESH_VERTEX_SHADER = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out float vHeight;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vNormal = uNormalMatrix * aNormal;
+  // Height above the object's own origin, for the shade toward the tray.
+  vHeight = world.y - uModel[3].y;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const MESH_FRAGMENT_SHADER = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in float vHeight;
+uniform vec4 uColor;
+uniform vec3 uToLight;    // the key light, from above and in front
+uniform vec3 uToViewer;   // the camera's view, reversed
+uniform vec3 uKeyLight;
+uniform vec3 uSkyLight;   // ambient from above
+uniform vec3 uGroundLight;  // ambient from below
+uniform float uSpecular;
+uniform float uShininess;
+uniform float uRim;
+uniform float uHeightScale;  // the object's half height; 0 turns the shade off
+uniform float uLowShade;     // brightness at the object's lowest point
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float key = max(dot(n, uToLight), 0.0);
+  vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+  vec3 h = normalize(uToLight + uToViewer);
+  float specular = uSpecular * pow(max(dot(n, h), 0.0), uShininess) * step(0.0, dot(n, uToLight));
+  float facing = max(dot(n, uToViewer), 0.0);
+  float rim = uRim * pow(1.0 - facing, 3.0);
+  float shade = 1.0;
+  if (uHeightScale > 0.0) shade = mix(uLowShade, 1.0, clamp(vHeight / uHeightScale * 0.5 + 0.5, 0.0, 1.0));
+  vec3 lit = uColor.rgb * (ambient + uKeyLight * key) * shade;
+  lit += vec3(specular) + mix(uColor.rgb, vec3(1.0), 0.5) * rim;
+  fragColor = vec4(lit, uColor.a);
+}
+)";
+
+const char* const SPRITE_VERTEX_SHADER = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;  // -0.5 .. 0.5
+uniform mat4 uModelViewProjection;
+uniform vec2 uSize;
+out vec2 vLocal;
+void main() {
+  // Sprites lie in their object's x-z plane, facing its +y.
+  vLocal = aCorner * uSize;
+  gl_Position = uModelViewProjection * vec4(vLocal.x, 0.0, vLocal.y, 1.0);
+}
+)";
+
+const char* const SPRITE_FRAGMENT_SHADER = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+uniform vec2 uSize;
+uniform vec4 uColor;
+uniform int uShape;
+out vec4 fragColor;
+void main() {
+  float alpha = 1.0;
+  if (uShape == 1) {
+    // The hint bar: a capsule of soft light, brightest along its middle and
+    // fading out past its edge, so where it shows between and beyond the
+    // pieces it reads as a glow under the row rather than as a slab.
+    vec2 halfSize = abs(uSize) * 0.5;
+    float radius = max(min(halfSize.x, halfSize.y), 1e-5);
+    vec2 q = abs(vLocal) - (halfSize - vec2(radius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;  // < 0 inside
+    alpha = 0.5 * smoothstep(-0.2 * radius, 0.8 * radius, -d);
+  }
+  fragColor = vec4(uColor.rgb, uColor.a * alpha);
+}
+)";
+
+const char* const UI_VERTEX_SHADER = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;  // canvas units
+layout(location = 1) in vec2 aCell;      // atlas pixels
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aKind;
+uniform mat4 uProjection;
+uniform vec2 uAtlasSize;
+out vec2 vUv;
+out vec4 vColor;
+flat out int vKind;
+void main() {
+  vUv = aCell / uAtlasSize;
+  vColor = aColor;
+  vKind = int(aKind + 0.5);
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+const char* const UI_FRAGMENT_SHADER = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+flat in int vKind;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float alpha = 1.0;
+  if (vKind == 1) {
+    // The distance field is 0.5 on the outline; the ramp is one screen
+    // pixel wide whatever the text's size.
+    float d = texture(uAtlas, vUv).r;
+    float w = max(fwidth(d) * 0.7, 1e-4);
+    alpha = smoothstep(0.5 - w, 0.5 + w, d);
+  }
+  fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
+const char* const FULLSCREEN_VERTEX_SHADER = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const BRIGHT_PASS_FRAGMENT_SHADER = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;  // one source pixel
+uniform float uThreshold;
+uniform float uKnee;
+out vec4 fragColor;
+vec3 Bright(vec3 c) {
+  float b = max(c.r, max(c.g, c.b));
+  float soft = clamp(b - uThreshold + uKnee, 0.0, 2.0 * uKnee);
+  soft = soft * soft / (4.0 * uKnee + 1e-4);
+  return c * max(soft, b - uThreshold) / max(b, 1e-4);
+}
+void main() {
+  // Four bilinear taps average a 4x4 block, so the half-size target does not
+  // shimmer as pieces move by less than a pixel.
+  vec3 c = Bright(texture(uSource, vUv + uTexel * vec2(-1.0, -1.0)).rgb);
+  c += Bright(texture(uSource, vUv + uTexel * vec2(1.0, -1.0)).rgb);
+  c += Bright(texture(uSource, vUv + uTexel * vec2(-1.0, 1.0)).rgb);
+  c += Bright(texture(uSource, vUv + uTexel * vec2(1.0, 1.0)).rgb);
+  fragColor = vec4(c * 0.25, 1.0);
+}
+)";
+
+const char* const DOWNSAMPLE_FRAGMENT_SHADER = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;  // one source pixel
+out vec4 fragColor;
+void main() {
+  vec2 h = uTexel;
+  vec3 c = texture(uSource, vUv).rgb * 4.0;
+  c += texture(uSource, vUv - h).rgb;
+  c += texture(uSource, vUv + h).rgb;
+  c += texture(uSource, vUv + vec2(h.x, -h.y)).rgb;
+  c += texture(uSource, vUv - vec2(h.x, -h.y)).rgb;
+  fragColor = vec4(c / 8.0, 1.0);
+}
+)";
+
+const char* const UPSAMPLE_FRAGMENT_SHADER = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;  // one source pixel (the smaller level)
+out vec4 fragColor;
+void main() {
+  vec2 h = uTexel * 0.5;
+  vec3 c = texture(uSource, vUv + vec2(-h.x * 2.0, 0.0)).rgb;
+  c += texture(uSource, vUv + vec2(-h.x, h.y)).rgb * 2.0;
+  c += texture(uSource, vUv + vec2(0.0, h.y * 2.0)).rgb;
+  c += texture(uSource, vUv + vec2(h.x, h.y)).rgb * 2.0;
+  c += texture(uSource, vUv + vec2(h.x * 2.0, 0.0)).rgb;
+  c += texture(uSource, vUv + vec2(h.x, -h.y)).rgb * 2.0;
+  c += texture(uSource, vUv + vec2(0.0, -h.y * 2.0)).rgb;
+  c += texture(uSource, vUv + vec2(-h.x, -h.y)).rgb * 2.0;
+  fragColor = vec4(c / 12.0, 1.0);
+}
+)";
+
+const char* const COMPOSITE_FRAGMENT_SHADER = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloom;
+uniform float uBloomStrength;  // 0 without post-processing
+out vec4 fragColor;
+void main() {
+  vec3 c = texture(uScene, vUv).rgb;
+  if (uBloomStrength > 0.0) c += texture(uBloom, vUv).rgb * uBloomStrength;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace zorvane

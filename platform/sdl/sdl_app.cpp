@@ -1,0 +1,169 @@
+// The desktop frame loop: SDL events in, the game's frame, the scene drawn, the frame shown.
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL.h>
+
+#include "platform/core/camera.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+
+namespace zorvane {
+
+const Camera* MainCameraOf(const Scene& scene) {
+  if (const SceneObject* o = scene.Find("Main Camera"))
+    if (const Camera* c = o->GetComponent<Camera>()) return c;
+  for (const auto& o : scene.Objects())
+    if (const Camera* c = o->GetComponent<Camera>()) return c;
+  return nullptr;
+}
+
+SdlApp::SdlApp(const SdlAppOptions& o) : prefs_(*o.prefs), display_(o.windowWidth, o.windowHeight) {}
+
+std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& o, std::string* error) {
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (!o.prefs) return fail("the desktop app needs a preference store");
+  std::unique_ptr<SdlApp> app(new SdlApp(o));
+  std::string why;
+  app->gl_ = CreateGlContext(o.windowWidth, o.windowHeight, o.visible, &why);
+  if (!app->gl_) return fail(why);
+  app->renderer_ = MakeGlesRenderer(o.render);
+  if (!app->renderer_) return fail("the renderer could not start (see the log above)");
+
+  // The display reports the drawable's pixels, which is what the game
+  // renders at and what pointer positions are measured in.
+  int w = 0, h = 0;
+  app->gl_->DrawableSize(&w, &h);
+  app->display_.SetScreenSize(w, h);
+  app->runtime_ = std::make_unique<Runtime>(app->clock_, *o.prefs, app->utc_, app->display_, o.seed);
+  SdlApp* self = app.get();
+  app->frameBegin_ = app->runtime_->OnFrameBegin.Subscribe([self] { self->FrameBegin(); });
+  app->render_ = app->runtime_->OnRender.Subscribe([self] { self->Render(); });
+  app->resolution_ = app->display_.OnResolutionChanged.Subscribe([self](int, int) { self->relayout_ = true; });
+  app->ApplySwapInterval();
+  return app;
+}
+
+SdlApp::~SdlApp() {
+  // The scene goes while the context it is drawn with still exists.
+  if (runtime_) runtime_->Scenes().UnloadAll();
+  runtime_.reset();
+  if (gl_) gl_->MakeCurrent();
+  renderer_.reset();
+  gl_.reset();
+}
+
+WindowMetrics SdlApp::Metrics() const {
+  WindowMetrics m;
+  gl_->WindowSize(&m.windowWidth, &m.windowHeight);
+  gl_->DrawableSize(&m.drawableWidth, &m.drawableHeight);
+  return m;
+}
+
+void SdlApp::FollowDrawableSize() {
+  int w = 0, h = 0;
+  gl_->DrawableSize(&w, &h);
+  if (w > 0 && h > 0 && (w != display_.WindowWidth() || h != display_.WindowHeight())) {
+    display_.SetScreenSize(w, h);
+    relayout_ = true;
+  }
+}
+
+void SdlApp::ApplySwapInterval() {
+  // Frames are paced to the target frame rate, not to the screen's refresh,
+  // unless the game asks for vertical sync.
+  const int wanted = display_.VSyncCount() > 0 ? 1 : 0;
+  if (wanted == swapInterval_) return;
+  swapInterval_ = wanted;
+  if (!gl_->SetSwapInterval(wanted)) LogInfo("sdl: the driver keeps its own vertical sync setting");
+}
+
+void SdlApp::Deliver(const PointerInput& input) {
+  OnPointer.Raise(input);
+  Scene* scene = runtime_->Scenes().ActiveScene();
+  if (!scene) return;
+  const int w = display_.WindowWidth(), h = display_.WindowHeight();
+  switch (input.phase) {
+    case PointerPhase::Down: ui_.PointerDown(*scene, input.position, w, h); break;
+    case PointerPhase::Move: ui_.PointerMove(*scene, input.position, w, h); break;
+    case PointerPhase::Up: ui_.PointerUp(*scene, input.position, w, h); break;
+  }
+}
+
+void SdlApp::FrameBegin() {
+  Scene* scene = runtime_->Scenes().ActiveScene();
+  if (scene != laidOut_) {
+    // Whatever the pointer pressed belonged to the scene that went.
+    ui_.Cancel();
+    laidOut_ = scene;
+    relayout_ = true;
+  }
+  // The canvas follows the screen before any input lands on it.
+  auto relayout = [&] {
+    if (!relayout_ || !scene) return;
+    relayout_ = false;
+    ui_.LayoutCanvases(*scene, display_.WindowWidth(), display_.WindowHeight());
+  };
+  // Not every driver reports every size change as an event.
+  FollowDrawableSize();
+  relayout();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      quit_ = true;
+      prefs_.Save();
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          prefs_.Save();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The player may not come back; what they did is kept. A drag in
+          // progress will not hear its release, so it ends here.
+          prefs_.Save();
+          if (auto up = pointer_.Release()) Deliver(*up);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          FollowDrawableSize();
+          relayout();
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+    if (auto input = pointer_.Map(e, Metrics())) Deliver(*input);
+  }
+}
+
+void SdlApp::Render() {
+  const Scene* scene = runtime_->Scenes().ActiveScene();
+  if (!scene) return;
+  renderer_->Render(*scene, MainCameraOf(*scene), display_.Width(), display_.Height(), display_.WindowWidth(),
+                    display_.WindowHeight());
+  OnFrameDrawn.Raise();
+}
+
+bool SdlApp::RunFrame() {
+  if (quit_) return false;
+  runtime_->RunFrame();
+  gl_->Swap();
+  ApplySwapInterval();
+  pacer_.Wait(display_.TargetFrameRate());
+  return !quit_;
+}
+
+void SdlApp::Run(const std::function<bool()>& stop) {
+  while (RunFrame())
+    if (stop && stop()) break;
+}
+
+}  // namespace zorvane

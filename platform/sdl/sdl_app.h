@@ -1,0 +1,94 @@
+// The desktop back end: the game in an SDL window, played with mouse or touch.
+//
+// It draws with OpenGL ES and paces frames to the display's target frame rate.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/datetime.h"
+#include "platform/core/display.h"
+#include "platform/core/event.h"
+#include "platform/core/game_time.h"
+#include "platform/core/prefs.h"
+#include "platform/core/runtime.h"
+#include "platform/core/ui.h"
+#include "platform/render/renderer.h"
+#include "platform/sdl/gl_context.h"
+#include "platform/sdl/sdl_pointer.h"
+
+namespace zorvane {
+
+// The camera a scene is drawn through: the one on "Main Camera", else the
+// first there is; nullptr when the scene has none.
+const Camera* MainCameraOf(const Scene& scene);
+
+struct SdlAppOptions {
+  // The window, in screen coordinates; a high-density screen draws it with
+  // more pixels.
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool visible = true;
+  uint64_t seed = 1;
+  // The store the game plays on; the caller's, and it must outlive the app.
+  PreferenceStore* prefs = nullptr;
+  RenderSettings render;
+};
+
+class SdlApp {
+ public:
+  // nullptr with the reason in `error` when there is no window, context or
+  // renderer to be had.
+  static std::unique_ptr<SdlApp> Create(const SdlAppOptions& options, std::string* error);
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  Runtime& GetRuntime() { return *runtime_; }
+  Display& GetDisplay() { return display_; }
+  Renderer& GetRenderer() { return *renderer_; }
+  GlContext& Context() { return *gl_; }
+
+  // One frame: the game's frame (input arrives at its start, the scene is
+  // drawn in its render step), then the frame is shown and the loop waits
+  // for the next frame's turn. False once the player has closed the window.
+  bool RunFrame();
+  // Frames until the window is closed or `stop` returns true after a frame.
+  void Run(const std::function<bool()>& stop = {});
+  bool QuitRequested() const { return quit_; }
+
+  // Each pointer input as it is delivered to the game, in drawable pixels
+  // from the bottom-left corner; the frame's game time is Runtime::Now().
+  Event<PointerInput> OnPointer;
+  // After the scene is drawn and before it is shown: the time to read it back.
+  Event<> OnFrameDrawn;
+
+ private:
+  explicit SdlApp(const SdlAppOptions& options);
+  void FrameBegin();
+  void Render();
+  void Deliver(const PointerInput& input);
+  WindowMetrics Metrics() const;
+  void FollowDrawableSize();
+  void ApplySwapInterval();
+
+  PreferenceStore& prefs_;
+  RealClock clock_;
+  FramePacer pacer_;
+  SystemUtcClock utc_;
+  Display display_;
+  std::unique_ptr<GlContext> gl_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Runtime> runtime_;
+  UiEventSystem ui_;
+  SdlPointer pointer_;
+  Scene* laidOut_ = nullptr;
+  bool relayout_ = false;
+  bool quit_ = false;
+  int swapInterval_ = -1;
+  Subscription frameBegin_, render_, resolution_;
+};
+
+}  // namespace zorvane

@@ -1,0 +1,64 @@
+// Opening SDL's audio device and keeping its queue fed.
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+
+#include "platform/core/audio_source.h"
+#include "platform/core/log.h"
+
+namespace zorvane {
+namespace {
+constexpr int CHANNELS = 2;
+constexpr int BYTES_PER_FRAME = CHANNELS * static_cast<int>(sizeof(int16_t));
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice() : previous_(&AudioOutput::Instance()), mixer_(AUDIO_SAMPLE_RATE) {
+  AudioOutput::SetInstance(this);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    LogWarn("audio: no sound device (", SDL_GetError(), "); the game runs silent");
+    return;
+  }
+  subsystemStarted_ = true;
+  SDL_AudioSpec want{};
+  want.freq = AUDIO_SAMPLE_RATE;
+  want.format = AUDIO_S16SYS;
+  want.channels = CHANNELS;
+  want.samples = 1024;
+  want.callback = nullptr;  // queued from the main thread: no audio thread of ours, no locks
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts for the hardware, so the mixer's format holds.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    LogWarn("audio: the sound device will not open (", SDL_GetError(), "); the game runs silent");
+    return;
+  }
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (&AudioOutput::Instance() == this) AudioOutput::SetInstance(previous_ == this ? nullptr : previous_);
+}
+
+uint32_t SdlAudioDevice::QueuedFrames() const {
+  return device_ == 0 ? 0 : SDL_GetQueuedAudioSize(device_) / BYTES_PER_FRAME;
+}
+
+void SdlAudioDevice::Pump() {
+  if (device_ == 0) return;
+  const auto lead = static_cast<uint32_t>(LEAD_SECONDS * AUDIO_SAMPLE_RATE) * BYTES_PER_FRAME;
+  const uint32_t queued = SDL_GetQueuedAudioSize(device_);
+  if (queued >= lead) return;
+  const uint32_t frames = (lead - queued) / BYTES_PER_FRAME;
+  buffer_.resize(static_cast<size_t>(frames) * CHANNELS);
+  mixer_.Mix(AudioSource::LiveChannels(), std::span<int16_t>(buffer_));
+  if (SDL_QueueAudio(device_, buffer_.data(), frames * BYTES_PER_FRAME) != 0)
+    LogDebug("audio: could not queue (", SDL_GetError(), ")");
+}
+
+void SdlAudioDevice::Record(const AudioEvent& event) {
+  if (previous_ && previous_ != this) previous_->Record(event);
+}
+
+}  // namespace zorvane

@@ -1,0 +1,168 @@
+// The desktop app with no display: SDL events through its frame loop to the UI, the store kept on focus loss and close, resizes.
+#include "platform/sdl/sdl_app.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/desktop_env.h"
+#include "tests/desktop/probe_scene.h"
+
+namespace zorvane {
+namespace {
+
+using testing::PadEvent;
+
+// Counts Save, so a test sees when the app made sure the store is on disk.
+class CountingStore final : public PreferenceStore {
+ public:
+  bool HasKey(std::string_view k) const override { return inner_->HasKey(k); }
+  int GetInt(std::string_view k, int d) const override { return inner_->GetInt(k, d); }
+  std::string GetString(std::string_view k, std::string_view d) const override { return inner_->GetString(k, d); }
+  void SetInt(std::string_view k, int v) override { inner_->SetInt(k, v); }
+  void SetString(std::string_view k, std::string_view v) override { inner_->SetString(k, v); }
+  void DeleteKey(std::string_view k) override { inner_->DeleteKey(k); }
+  void DeleteAll() override { inner_->DeleteAll(); }
+  void Save() override { ++saves; }
+  std::vector<PrefEntry> Entries() const override { return inner_->Entries(); }
+  int saves = 0;
+
+ private:
+  std::unique_ptr<PreferenceStore> inner_ = MakeMemoryPreferenceStore();
+};
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.which = which;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+SDL_Event MouseMotion(int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+SDL_Event Finger(Uint32 type, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 3;
+  e.tfinger.fingerId = 1;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+SDL_Event WindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+// A hidden 540 x 960 window on the offscreen driver, showing the probe scene.
+class SdlAppRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SdlAppOptions o;
+    o.visible = false;
+    o.prefs = &store;
+    o.render.assetsFolder = ZORVANE_ASSETS_DIR;
+    std::string why;
+    app = SdlApp::Create(o, &why);
+    ASSERT_TRUE(app) << why;
+    app->OnPointer.Subscribe([this](const PointerInput& p) { delivered.push_back(p); });
+    app->GetRuntime().Scenes().Register("Probe", [this](Scene& s) { testing::BuildProbeScene(s, pad); });
+    app->GetRuntime().Scenes().LoadScene(0);
+    ASSERT_TRUE(app->RunFrame());  // loads
+    ASSERT_TRUE(app->RunFrame());  // starts
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override { app.reset(); }
+
+  bool Frame(std::vector<SDL_Event> events) {
+    for (SDL_Event& e : events) EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    return app->RunFrame();
+  }
+  std::vector<UiEventType> PadTypes() const {
+    std::vector<UiEventType> out;
+    for (const PadEvent& e : pad) out.push_back(e.type);
+    return out;
+  }
+
+  CountingStore store;
+  std::unique_ptr<SdlApp> app;
+  std::vector<PadEvent> pad;
+  std::vector<PointerInput> delivered;
+};
+
+using T = UiEventType;
+
+TEST_F(SdlAppRun, AMouseDragReachesTheUiInScreenPixels) {
+  ASSERT_EQ(app->GetDisplay().WindowWidth(), 540);
+  ASSERT_EQ(app->GetDisplay().WindowHeight(), 960);
+  ASSERT_TRUE(Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), MouseMotion(160, 200)}));
+  ASSERT_TRUE(Frame({MouseMotion(200, 230), MouseButton(SDL_MOUSEBUTTONUP, 200, 230)}));
+  EXPECT_EQ(PadTypes(), (std::vector<T>{T::PointerDown, T::BeginDrag, T::Drag, T::Drag, T::PointerUp}));
+  ASSERT_EQ(pad.size(), 5u);
+  EXPECT_EQ(pad.front().position, glm::vec2(100, 760));
+  EXPECT_EQ(pad.back().position, glm::vec2(200, 730));
+  ASSERT_EQ(delivered.size(), 4u);
+  EXPECT_EQ(delivered[1].phase, PointerPhase::Move);
+  EXPECT_EQ(delivered[1].position, glm::vec2(160, 760));
+}
+
+TEST_F(SdlAppRun, ATouchAndTheMouseCopiesSdlMakesOfItAreOneTap) {
+  ASSERT_TRUE(Frame({Finger(SDL_FINGERDOWN, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480, SDL_TOUCH_MOUSEID),
+                     Finger(SDL_FINGERUP, 0.5f, 0.5f), MouseButton(SDL_MOUSEBUTTONUP, 270, 480, SDL_TOUCH_MOUSEID)}));
+  EXPECT_EQ(PadTypes(), (std::vector<T>{T::PointerDown, T::PointerUp}));
+  EXPECT_EQ(delivered.size(), 2u);
+}
+
+TEST_F(SdlAppRun, LosingFocusKeepsTheStoreAndEndsTheHeldPointer) {
+  ASSERT_TRUE(Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200)}));
+  EXPECT_EQ(store.saves, 0);
+  ASSERT_TRUE(Frame({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}));
+  EXPECT_EQ(store.saves, 1);
+  EXPECT_EQ(PadTypes(), (std::vector<T>{T::PointerDown, T::PointerUp}));
+  // The game runs on behind another window.
+  EXPECT_FALSE(app->QuitRequested());
+}
+
+TEST_F(SdlAppRun, ClosingTheWindowKeepsTheStoreAndEndsTheLoop) {
+  for (Uint32 closing : {Uint32{SDL_QUIT}, Uint32{SDL_WINDOWEVENT}}) {
+    SCOPED_TRACE(closing);
+    // A fresh app for each way of closing; only one window at a time.
+    TearDown();
+    store.saves = 0;
+    SetUp();
+    SDL_Event e = closing == SDL_QUIT ? SDL_Event{} : WindowEvent(SDL_WINDOWEVENT_CLOSE);
+    e.type = closing;
+    EXPECT_FALSE(Frame({e}));
+    EXPECT_TRUE(app->QuitRequested());
+    EXPECT_EQ(store.saves, 1);
+    EXPECT_FALSE(app->RunFrame());
+  }
+}
+
+TEST_F(SdlAppRun, AResizedWindowIsTheNewScreenForRenderingAndInput) {
+  app->Context().Resize(600, 800);
+  ASSERT_TRUE(Frame({}));
+  EXPECT_EQ(app->GetDisplay().WindowWidth(), 600);
+  EXPECT_EQ(app->GetDisplay().WindowHeight(), 800);
+  EXPECT_EQ(app->GetDisplay().Width(), 600);
+  EXPECT_EQ(app->GetDisplay().Height(), 800);
+  ASSERT_TRUE(Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 300, 100), MouseButton(SDL_MOUSEBUTTONUP, 300, 100)}));
+  ASSERT_EQ(pad.size(), 2u);
+  EXPECT_EQ(pad[0].position, glm::vec2(300, 700));
+}
+
+}  // namespace
+}  // namespace zorvane
