@@ -154,8 +154,8 @@ std::string OpenOffscreenView(OffscreenView& view, int width, int height) {
 }  // namespace
 
 int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& registerScenes) {
-  if (!o.headless && (!o.replayPath.empty() || !o.dumpLayoutPath.empty() || !o.dumpStatePath.empty()))
-    return Refuse("--replay, --dump-layout and --dump-state need --headless");
+  if (!o.headless && (!o.dumpLayoutPath.empty() || !o.dumpStatePath.empty()))
+    return Refuse("--dump-layout and --dump-state need --headless");
   if (o.headless && !o.recordPath.empty())
     return Refuse("--record needs the window, whose real input it records (leave out --headless)");
 

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "app/assets_folder.h"
+#include "app/replay.h"
 #include "app/replay_recorder.h"
 #include "app/screenshots.h"
 #include "platform/core/log.h"
@@ -90,6 +91,29 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
       recorder->ScreenChanged(rt.Now(), recordedWidth, recordedHeight);
     }
     recorder->Record(rt.Now(), ActionOf(input.phase), input.position, display.WindowHeight());
+  });
+
+  // A replay plays into the window as if the player's hand made it, from the
+  // first frame after the board has started (frame 1 loads, frame 2 starts).
+  std::vector<ReplayEvent> replay;
+  if (!o.replayPath.empty()) {
+    ParsedReplay parsed = LoadReplay(o.replayPath, display.WindowHeight());
+    if (!parsed.events) {
+      std::fprintf(stderr, "zorvane: %s\n", parsed.error.c_str());
+      return 2;
+    }
+    replay = std::move(*parsed.events);
+  }
+  size_t nextEvent = 0;
+  rt.OnFrameBegin.Subscribe([&] {
+    if (rt.FrameCount() < 3) return;
+    while (nextEvent < replay.size() && SecondsToNanos(replay[nextEvent].time) <= rt.Time().now) {
+      const ReplayEvent& e = replay[nextEvent++];
+      const PointerPhase phase = e.action == PointerAction::Down ? PointerPhase::Down
+                                 : e.action == PointerAction::Up ? PointerPhase::Up
+                                                                 : PointerPhase::Move;
+      app->Inject({phase, e.position});
+    }
   });
 
   ScreenshotTaker shots(o.screenshots);

@@ -32,8 +32,12 @@ void BoardScript::Start() {
   saveKey = std::string(VERSION_KEY) + PuzzleKey;                 // 3
   if (!prefs.HasKey(VERSION_KEY)) prefs.SetInt(VERSION_KEY, 1);   // 4
   // 5, 6: the settings menu and the start overlay subscribe here.
-  // Until the settings menu sets the music from the stored switch, it starts on.
-  if (AudioScript) AudioScript->ToggleBgm(true);
+  // The settings menu will apply all six stored switches here; until it
+  // exists, the board applies the two sound switches itself (on when absent).
+  if (AudioScript) {
+    AudioScript->ToggleSfx(prefs.GetInt("v1.0-sfx", 1) != 0);
+    AudioScript->ToggleBgm(prefs.GetInt("v1.0-bgm", 1) != 0);
+  }
   Load();                                                         // 7
   if (BoardColor) BoardColor->Init();                             // 8
   for (SlotScript* slot : Slots) {                                // 9

@@ -58,6 +58,9 @@ class SdlApp {
   // Frames until the window is closed or `stop` returns true after a frame.
   void Run(const std::function<bool()>& stop = {});
   bool QuitRequested() const { return quit_; }
+  // Pointer input from elsewhere than the window (a replay), taken as if the
+  // player had made it: in drawable pixels from the bottom-left corner.
+  void Inject(const PointerInput& input) { Deliver(input); }
 
   // Each pointer input as it is delivered to the game, in drawable pixels
   // from the bottom-left corner; the frame's game time is Runtime::Now().

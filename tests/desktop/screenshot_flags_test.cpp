@@ -120,7 +120,7 @@ TEST_F(ScreenshotRun, RefusesRunsThatCannotDoWhatTheyAsk) {
       {{"--headless", "--screenshot", "1:" + Out("no/such/folder/shot.png")}, "--screenshot"},
       {{"--headless", "--record", Out("r.replay")}, "--record needs the window"},
       {{"--record", Out("no/such/folder/r.replay")}, "--record"},
-      {{"--replay", Out("r.replay")}, "need --headless"},
+      {{"--replay", Out("missing.replay")}, "missing.replay"},
       {{"--dump-state", "-"}, "need --headless"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,108 @@
+// The desktop game's sound, heard the way SDL's disk driver hears it: a
+// scripted drag in the window is silent until its first step and snaps then.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/driver/json_reader.h"
+
+namespace zorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+int Shell(const std::string& command) {
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(DesktopSound, ADragInTheWindowIsSilentUntilItsFirstStepAndSnapsThen) {
+  const fs::path root = fs::path(::testing::TempDir()) / "zorvane_desktop_sound";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string bin = Quote(ZORVANE_BINARY);
+  const std::string common = " --screen 540x960 --set v1.0-tutorial=1 --set v1.0-bgm=0";
+
+  // Where the bottom row's slots are drawn on this screen.
+  ASSERT_EQ(Shell(bin + " --headless --seconds 0" + common + " --dump-layout " + Quote((root / "layout.json").string()) +
+                " >/dev/null 2>&1"),
+            0);
+  const auto layout = JsonReader::Parse(Slurp(root / "layout.json"));
+  ASSERT_TRUE(layout);
+  std::vector<int> ring;
+  for (const Json& c : layout->Find("chains")->Array())
+    if (c.Find("type")->Str() == "LeftRight" && c.Find("ring")->Array().size() == 7)
+      for (const Json& id : c.Find("ring")->Array()) ring.push_back(static_cast<int>(id.Number()));
+  ASSERT_EQ(ring.size(), 7u);
+  auto screenOf = [&](int id) {
+    for (const Json& s : layout->Find("slots")->Array())
+      if (static_cast<int>(s.Find("id")->Number()) == id) return s.Find("screen")->Array();
+    return JsonArray{};
+  };
+  const double x0 = screenOf(ring[3])[0].Number(), x1 = screenOf(ring[5])[0].Number();
+  const double y = screenOf(ring[2])[1].Number();
+
+  // One second of nothing, then a drag two slots to the right.
+  std::ofstream replay(root / "drag.txt");
+  char line[96];
+  std::snprintf(line, sizeof line, "1.0 down %.1f %.1f\n", x0, y);
+  replay << line;
+  for (int k = 1; k <= 8; ++k) {
+    std::snprintf(line, sizeof line, "%.2f move %.1f %.1f\n", 1.0 + 0.04 * k, x0 + (x1 - x0) * k / 8.0, y);
+    replay << line;
+  }
+  std::snprintf(line, sizeof line, "1.5 up %.1f %.1f\n", x1, y);
+  replay << line;
+  replay.close();
+
+  const fs::path audio = root / "audio.raw";
+  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quote(audio.string());
+  ASSERT_EQ(Shell(env + " " + bin + " --seconds 3" + common + " --prefs " + Quote((root / "prefs.sqlite").string()) +
+                " --replay " + Quote((root / "drag.txt").string()) + " >" + Quote((root / "out").string()) + " 2>&1"),
+            0)
+      << Slurp(root / "out");
+
+  // 48 kHz, stereo, signed 16-bit.
+  const std::string bytes = Slurp(audio);
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  ASSERT_GT(samples.size(), 2u * 48000u) << "the device wrote less than a second";
+  size_t first = samples.size();
+  for (size_t i = 0; i < samples.size(); ++i)
+    if (std::abs(samples[i]) > 200) {
+      first = i;
+      break;
+    }
+  ASSERT_LT(first, samples.size()) << "nothing was heard: the step made no snap";
+  // Before the drag's first step the game is silent (music off, no step
+  // yet); the audio thread's pace under load is not exact, so only the
+  // first part of that second is required to be silent.
+  EXPECT_GT(static_cast<double>(first / 2) / 48000.0, 0.4);
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace zorvane::testing
