@@ -23,6 +23,7 @@
 #include <glm/glm.hpp>
 
 #include "scenes/board_palette.h"
+#include "tests/support/process.h"
 #include "tests/desktop/desktop_env.h"
 #include "tests/driver/json_reader.h"
 
@@ -30,19 +31,10 @@ namespace zorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using ::zorvane::testing::ReadFile;
+using ::zorvane::testing::ShellQuote;
 using testing::Json;
 using testing::JsonReader;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 struct Png {
   int width = 0, height = 0;

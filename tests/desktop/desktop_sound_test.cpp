@@ -15,24 +15,12 @@
 #include <vector>
 
 #include "tests/driver/json_reader.h"
+#include "tests/support/process.h"
 
 namespace zorvane::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 int Shell(const std::string& command) {
   const int raw = std::system(command.c_str());
@@ -43,14 +31,14 @@ TEST(DesktopSound, ADragInTheWindowIsSilentUntilItsFirstStepAndSnapsThen) {
   const fs::path root = fs::path(::testing::TempDir()) / "zorvane_desktop_sound";
   fs::remove_all(root);
   fs::create_directories(root);
-  const std::string bin = Quote(ZORVANE_BINARY);
+  const std::string bin = ShellQuote(ZORVANE_BINARY);
   const std::string common = " --screen 540x960 --set v1.0-tutorial=1 --set v1.0-bgm=0";
 
   // Where the bottom row's slots are drawn on this screen.
-  ASSERT_EQ(Shell(bin + " --headless --seconds 0" + common + " --dump-layout " + Quote((root / "layout.json").string()) +
+  ASSERT_EQ(Shell(bin + " --headless --seconds 0" + common + " --dump-layout " + ShellQuote((root / "layout.json").string()) +
                 " >/dev/null 2>&1"),
             0);
-  const auto layout = JsonReader::Parse(Slurp(root / "layout.json"));
+  const auto layout = JsonReader::Parse(ReadFile(root / "layout.json"));
   ASSERT_TRUE(layout);
   std::vector<int> ring;
   for (const Json& c : layout->Find("chains")->Array())
@@ -79,14 +67,14 @@ TEST(DesktopSound, ADragInTheWindowIsSilentUntilItsFirstStepAndSnapsThen) {
   replay.close();
 
   const fs::path audio = root / "audio.raw";
-  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + Quote(audio.string());
-  ASSERT_EQ(Shell(env + " " + bin + " --seconds 3" + common + " --prefs " + Quote((root / "prefs.sqlite").string()) +
-                " --replay " + Quote((root / "drag.txt").string()) + " >" + Quote((root / "out").string()) + " 2>&1"),
+  const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuote(audio.string());
+  ASSERT_EQ(Shell(env + " " + bin + " --seconds 3" + common + " --prefs " + ShellQuote((root / "prefs.sqlite").string()) +
+                " --replay " + ShellQuote((root / "drag.txt").string()) + " >" + ShellQuote((root / "out").string()) + " 2>&1"),
             0)
-      << Slurp(root / "out");
+      << ReadFile(root / "out");
 
   // 48 kHz, stereo, signed 16-bit.
-  const std::string bytes = Slurp(audio);
+  const std::string bytes = ReadFile(audio);
   std::vector<int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   ASSERT_GT(samples.size(), 2u * 48000u) << "the device wrote less than a second";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/driver_options.h"
+#include "tests/support/process.h"
 #include "tests/desktop/desktop_env.h"
 #include "tests/driver/json_reader.h"
 
@@ -19,6 +20,8 @@ namespace zorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using ::zorvane::testing::ReadFile;
+using ::zorvane::testing::ShellQuote;
 using ::testing::HasSubstr;
 
 ParsedOptions Parse(const std::vector<std::string>& args) {
@@ -63,17 +66,6 @@ TEST(ScreenshotFlags, RefuseWhatCannotBeAScreenshot) {
     EXPECT_FALSE(p.options) << c.args.back();
     EXPECT_THAT(p.error, HasSubstr(c.message)) << c.args.back();
   }
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 struct RunResult {

@@ -25,27 +25,19 @@
 
 #include <glm/glm.hpp>
 
+#include "tests/support/process.h"
 #include "tests/driver/json_reader.h"
 
 namespace zorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using ::zorvane::testing::ReadFile;
+using ::zorvane::testing::ShellQuote;
 using testing::Json;
 using testing::JsonReader;
 
 // ---- running the binary --------------------------------------------------------
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 // Helpers below throw on a malformed dump or layout; the test reports the exception.
 [[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }

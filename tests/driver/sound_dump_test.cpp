@@ -14,26 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
 #include "tests/driver/json_reader.h"
 
 namespace zorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using ::zorvane::testing::ReadFile;
+using ::zorvane::testing::ShellQuote;
 using testing::Json;
 using testing::JsonArray;
 using testing::JsonReader;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 glm::vec2 Point(const Json& j) {
   return {static_cast<float>(j.Array().at(0).Number()), static_cast<float>(j.Array().at(1).Number())};
