@@ -489,10 +489,20 @@ Opened TryOpen(const fs::path& file) {
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   // Only now, once the file is known to be ours: switching to WAL rewrites the header.
-  Statement mode;
-  rc = Exec(db.get(), "PRAGMA journal_mode = WAL", &mode);
-  const std::string journal = rc == SQLITE_OK && mode ? ColumnText(mode.get(), 0) : std::string();
-  mode.reset();
+  // Two games starting at once race for the switch; the loser sees the file
+  // busy, though the winner has already put it in WAL, so ask again what the
+  // mode is before deciding it stayed behind.
+  std::string journal;
+  for (int attempt = 0; attempt < 3 && sqlite3_stricmp(journal.c_str(), "wal") != 0; ++attempt) {
+    Statement mode;
+    rc = Exec(db.get(), attempt == 0 ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode", &mode);
+    journal = rc == SQLITE_OK && mode ? ColumnText(mode.get(), 0) : std::string();
+    if (attempt > 0 && rc == SQLITE_OK && sqlite3_stricmp(journal.c_str(), "wal") != 0) {
+      Statement retry;
+      rc = Exec(db.get(), "PRAGMA journal_mode = WAL", &retry);
+      journal = rc == SQLITE_OK && retry ? ColumnText(retry.get(), 0) : std::string();
+    }
+  }
   if (sqlite3_stricmp(journal.c_str(), "wal") != 0) {
     LogWarn("prefs: ", file.string(), " stays in rollback-journal mode (",
             rc == SQLITE_OK ? journal : std::string(sqlite3_errmsg(db.get())),
