@@ -26,14 +26,15 @@ ElementColor DefaultColorOf(const SlotGeometry& slot, int side) {
   // last band of half blocks, which simply joins the blocks beside it.
   const int m = (side + 1) / 2;
   const int bt = slot.t / 2, bl = slot.l / 2, br = slot.r / 2;
+  // Neighbouring regions never share a colour family (the oranges, the blues).
   if (bt == 0) return ElementColor::Color1;  // top corner: orange
   if (bl == 0) return ElementColor::Color2;  // bottom-left corner: sky blue
-  if (br == 0) return ElementColor::Color6;  // bottom-right corner: vermilion
+  if (br == 0) return ElementColor::Color3;  // bottom-right corner: bluish green
   const bool inverted = bt + bl + br != 2 * m - 2;
   if (inverted) return ElementColor::Color4;    // the inner triangles: yellow
-  if (br == m - 1) return ElementColor::Color3;  // left edge: bluish green
+  if (br == m - 1) return ElementColor::Color7;  // left edge: reddish purple
   if (bl == m - 1) return ElementColor::Color5;  // right edge: blue
-  return ElementColor::Color7;                   // bottom edge: reddish purple
+  return ElementColor::Color6;                   // bottom edge: vermilion
 }
 
 }  // namespace zorvane

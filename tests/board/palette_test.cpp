@@ -136,7 +136,7 @@ using EC = ElementColor;
 INSTANTIATE_TEST_SUITE_P(Boards, SolvedPattern,
                          ::testing::Values(PatternCase{"EasyScene",
                                                        4,
-                                                       {{EC::Color1, 4}, {EC::Color2, 4}, {EC::Color4, 4}, {EC::Color6, 4}}},
+                                                       {{EC::Color1, 4}, {EC::Color2, 4}, {EC::Color4, 4}, {EC::Color3, 4}}},
                                            PatternCase{"HardScene",
                                                        6,
                                                        {{EC::Color1, 4},

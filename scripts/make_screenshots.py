@@ -1,0 +1,58 @@
+# Makes the README's screenshots with the release binary (make play builds
+# it): solved boards, and a scrambled board caught mid-roll.
+#   python3 scripts/make_screenshots.py docs
+# writes docs/{easy,hard}-solved.png and docs/{easy,hard}-roll.png.
+import json, os, subprocess, sys, tempfile
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+R = os.path.join(ROOT, 'build', 'release', 'app', 'zorvane')
+W, H = 720, 1280
+OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'docs')
+WORK = tempfile.mkdtemp(prefix='zorvane-shots-')
+env = dict(os.environ, SDL_VIDEODRIVER='offscreen')
+def run(args):
+    subprocess.run([R, '--headless', '--screen', '%dx%d' % (W, H), '--set', 'v1.0-tutorial=1'] + args, check=True, env=env,
+                   stderr=subprocess.DEVNULL)
+
+def drag(slots, ring, frm, spacings, t0, dur=0.4, samples=10, hold=0.0):
+    a = slots[ring[0]]['screen']; b = slots[ring[-1]]['screen']; n = len(ring)
+    span = ((b[0]-a[0])**2 + (b[1]-a[1])**2) ** 0.5
+    sp = span / (n - 1); ux = (b[0]-a[0]) / span; uy = (b[1]-a[1]) / span
+    s = slots[ring[frm]]['screen']
+    out = ['%.3f down %.2f %.2f' % (t0, s[0], s[1])]
+    for i in range(1, samples + 1):
+        f = i / samples
+        out.append('%.3f move %.2f %.2f' % (t0 + dur * f, s[0] + ux * sp * spacings * f, s[1] + uy * sp * spacings * f))
+    e = (s[0] + ux * sp * spacings, s[1] + uy * sp * spacings)
+    out.append('%.3f up %.2f %.2f' % (t0 + dur + 0.02 + hold, e[0], e[1]))
+    return out
+
+for scene, key, plan, rollRow in [
+    ('EasyScene', 'v1.0Easy', [('LeftRight', 3, 3, 1.6), ('TopLeftBotRight', 2, 1, 2.6), ('TopRightBotLeft', 3, 2, -1.6),
+                               ('LeftRight', 2, 2, 1.6), ('TopLeftBotRight', 3, 4, -2.6), ('TopRightBotLeft', 1, 1, 1.6)], 3),
+    ('HardScene', 'v1.0Hard', [('LeftRight', 5, 5, 2.6), ('TopLeftBotRight', 4, 3, 1.6), ('TopRightBotLeft', 5, 4, -2.6),
+                               ('LeftRight', 3, 3, 1.6), ('TopLeftBotRight', 5, 6, -1.6), ('TopRightBotLeft', 3, 2, 2.6),
+                               ('LeftRight', 4, 4, -1.6), ('TopLeftBotRight', 2, 2, 1.6), ('TopRightBotLeft', 4, 5, 1.6),
+                               ('LeftRight', 2, 1, 1.6)], 4)]:
+    base = scene[:-5].lower()
+    run(['--scene', scene, '--seconds', '1', '--dump-layout', os.path.join(WORK, 'layout.json'),
+         '--screenshot', '1:%s/%s-solved.png' % (OUT, base)])
+    d = json.load(open(os.path.join(WORK, 'layout.json')))
+    slots = d['slots']
+    rings = {}
+    for c in d['chains']:
+        rings.setdefault(c['type'], {})[len(c['ring']) // 2] = c['ring']
+    lines = []; t = 0.5
+    for fam, row, frm, st in plan:
+        lines += drag(slots, rings[fam][row], frm, st, t); t += 1.2
+    open(os.path.join(WORK, 'scramble.replay'), 'w').write('\n'.join(lines) + '\n')
+    run(['--scene', scene, '--replay', os.path.join(WORK, 'scramble.replay'), '--dump-state', os.path.join(WORK, 'state.json')])
+    arrangement = json.load(open(os.path.join(WORK, 'state.json')))['prefs'][key]
+    ring = rings['LeftRight'][rollRow]
+    roll = drag(slots, ring, len(ring) // 2, 1.3, 0.5, dur=0.5, samples=25, hold=1.0)
+    open(os.path.join(WORK, 'roll.replay'), 'w').write('\n'.join(roll) + '\n')
+    shots = []
+    # The roll is caught one second in, mid-tumble.
+    shots += ['--screenshot', '1.0:%s/%s-roll.png' % (OUT, base)]
+    run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'roll.replay'),
+         '--seconds', '2'] + shots)
+    print(scene, arrangement)
