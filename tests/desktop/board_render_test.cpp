@@ -198,13 +198,7 @@ std::vector<int> Solved(const Layout& layout) {
 class BoardRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root_ = fs::path(::testing::TempDir()) / ("zorvane_render_" + name);
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = ::zorvane::testing::FreshTestFolder("zorvane_render_");
   }
   // A failed test leaves its screenshots to look at.
   void TearDown() override {

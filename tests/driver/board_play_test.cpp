@@ -350,13 +350,7 @@ struct Outcome {
 class BoardPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root_ = fs::path(::testing::TempDir()) / ("zorvane_play_" + name);
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = ::zorvane::testing::FreshTestFolder("zorvane_play_");
   }
   void TearDown() override { fs::remove_all(root_); }
 

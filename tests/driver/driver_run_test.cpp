@@ -37,12 +37,7 @@ struct RunResult {
 class DriverRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root_ = fs::path(::testing::TempDir()) / ("zorvane_driver_" + name);
-    fs::remove_all(root_);
+    root_ = ::zorvane::testing::FreshTestFolder("zorvane_driver_");
     fs::create_directories(work());
   }
   void TearDown() override { fs::remove_all(root_); }

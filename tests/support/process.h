@@ -1,5 +1,5 @@
-// What the tests that run the game binary share: reading a whole file and
-// quoting an argument for the shell.
+// What the tests that run the game binary share: a folder per test, reading
+// a whole file and quoting an argument for the shell.
 #pragma once
 
 #include <filesystem>
@@ -7,7 +7,22 @@
 #include <iterator>
 #include <string>
 
+#include <gtest/gtest.h>
+
 namespace zorvane::testing {
+
+// A fresh, empty folder for the running test, named after it so parallel
+// tests never share one: <temp>/<prefix><suite>_<test>.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / (prefix + name);
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  return root;
+}
 
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
