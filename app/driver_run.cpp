@@ -19,19 +19,31 @@
 #include "app/replay.h"
 #include "app/screenshots.h"
 #include "app/window_run.h"
+#include "platform/core/frame_shell.h"
 #include "platform/core/log.h"
+#include "platform/core/picture_tracker.h"
 #include "platform/core/prefs.h"
 #include "platform/core/runtime.h"
 #include "platform/core/ui.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/renderer.h"
 #include "platform/sdl/gl_context.h"
-#include "platform/sdl/sdl_app.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "scenes/scene_list.h"
 
 namespace zorvane {
 namespace {
+
+RenderState RenderStateOf(const PictureTracker& pictures) {
+  const FramePicture& p = pictures.Current();
+  RenderState r;
+  r.bloom = p.bloom;
+  r.postProcessing = p.postProcessing;
+  r.framesDrawn = pictures.FramesDrawn();
+  r.renderWidth = p.renderWidth;
+  r.renderHeight = p.renderHeight;
+  return r;
+}
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "zorvane: %s\n", message.c_str());
@@ -61,15 +73,11 @@ void ApplyPrefWrites(PreferenceStore& store, const std::vector<PrefEntry>& write
 // Feeds replay events to the active scene at the start of their frames.
 class ReplayFeed {
  public:
-  ReplayFeed(Runtime& rt, std::vector<ReplayEvent> events, int screenWidth, int screenHeight)
-      : rt_(rt), events_(std::move(events)), width_(screenWidth), height_(screenHeight) {
-    resolution_ = rt_.GetDisplay().OnResolutionChanged.Subscribe([this](int, int) { relayout_ = true; });
+  ReplayFeed(Runtime& rt, FrameShell& shell, std::vector<ReplayEvent> events)
+      : rt_(rt), shell_(shell), events_(std::move(events)) {
     frameBegin_ = rt_.OnFrameBegin.Subscribe([this] { FrameBegin(); });
   }
-  ~ReplayFeed() {
-    rt_.OnFrameBegin.Unsubscribe(frameBegin_);
-    rt_.GetDisplay().OnResolutionChanged.Unsubscribe(resolution_);
-  }
+  ~ReplayFeed() { rt_.OnFrameBegin.Unsubscribe(frameBegin_); }
   ReplayFeed(const ReplayFeed&) = delete;
   ReplayFeed& operator=(const ReplayFeed&) = delete;
 
@@ -83,48 +91,37 @@ class ReplayFeed {
 
  private:
   void FrameBegin() {
-    Scene* scene = rt_.Scenes().ActiveScene();
+    Scene* scene = shell_.BeginFrame();
     sceneAtBegin_ = scene;
-    if (!scene) return;
-    if (scene != laidOut_) {
-      // A new scene: whatever the pointer pressed belonged to the old one.
-      ui_.Cancel();
-      laidOut_ = scene;
-      relayout_ = true;
-    }
-    if (relayout_) {
-      relayout_ = false;
-      ui_.LayoutCanvases(*scene, width_, height_);
-    }
     // Events timed before start-up wait for it: the touch surface is set up
     // as the board starts, and nothing before then could take a touch.
-    if (!startedUp_) return;
+    if (!scene || !startedUp_) return;
     while (next_ < events_.size() && SecondsToNanos(events_[next_].time) <= rt_.Time().now) {
       const ReplayEvent& e = events_[next_++];
-      switch (e.action) {
-        case PointerAction::Down: ui_.PointerDown(*scene, e.position, width_, height_); break;
-        case PointerAction::Move: ui_.PointerMove(*scene, e.position, width_, height_); break;
-        case PointerAction::Up: ui_.PointerUp(*scene, e.position, width_, height_); break;
+      if (e.kind == ReplayEventKind::Resize) {
+        // As a window reports a resize: the canvases and the adaptive
+        // resolution follow the display.
+        rt_.GetDisplay().SetScreenSize(e.screen.x, e.screen.y);
+        continue;
       }
+      const PointerPhase phase = e.action == PointerAction::Down ? PointerPhase::Down
+                                 : e.action == PointerAction::Up ? PointerPhase::Up
+                                                                 : PointerPhase::Move;
+      shell_.Deliver({phase, e.position});
     }
   }
 
   Runtime& rt_;
+  FrameShell& shell_;
   std::vector<ReplayEvent> events_;
-  // Replay pixels refer to the screen itself, whatever rendering size the
-  // adaptive resolution picks, so input and canvas use the screen's size.
-  int width_, height_;
-  UiEventSystem ui_;
   size_t next_ = 0;
-  Scene* laidOut_ = nullptr;
   Scene* sceneAtBegin_ = nullptr;
-  bool relayout_ = false;
   bool startedUp_ = false;
-  Subscription frameBegin_, resolution_;
+  Subscription frameBegin_;
 };
 
-// A headless run that takes screenshots draws every frame into a hidden
-// window of the screen's size.
+// A headless run that takes screenshots draws the frames it saves into a
+// hidden window of the screen's size.
 struct OffscreenView {
   std::unique_ptr<GlContext> gl;
   std::unique_ptr<Renderer> renderer;
@@ -221,22 +218,26 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   registerScenes(rt.Scenes());
   rt.Scenes().LoadScene(sceneName);
 
+  // Every frame's picture is gathered and compared, as the window does, so
+  // the run counts the frames a screen would have drawn; the GPU draws only
+  // the frames a screenshot saves.
   ScreenshotTaker shots(o.screenshots);
-  Subscription drawn;
-  if (view.renderer) {
-    drawn = rt.OnRender.Subscribe([&] {
-      const Scene* scene = rt.Scenes().ActiveScene();
-      if (!scene) return;
-      const Display& display = rt.GetDisplay();
-      view.renderer->Render(*scene, MainCameraOf(*scene), display.Width(), display.Height(), o.screenWidth,
-                            o.screenHeight);
+  PictureTracker pictures;
+  const PictureDefaults defaults = view.renderer ? view.renderer->Defaults() : PictureDefaults{};
+  const Subscription drawn = rt.OnRender.Subscribe([&] {
+    const Scene* scene = rt.Scenes().ActiveScene();
+    const bool changed = pictures.Update(scene, rt.GetDisplay(), defaults);
+    if (scene && view.renderer && shots.Due(rt.Time().now)) {
+      view.renderer->Render(pictures.Current());
       shots.FrameDrawn(rt.Time().now, *view.renderer);
-    });
-  }
+    }
+    if (changed) pictures.Drawn();
+  });
 
   int status = 0;
   {
-    ReplayFeed feed(rt, std::move(events), o.screenWidth, o.screenHeight);
+    FrameShell shell(rt);
+    ReplayFeed feed(rt, shell, std::move(events));
     const Nanos end = SecondsToNanos(seconds);
     bool layoutWritten = false;
     do {
@@ -245,7 +246,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
       if (feed.StartedUp() && !layoutWritten) {
         layoutWritten = true;
         if (!o.dumpLayoutPath.empty()) {
-          if (std::string why = WriteOutput(o.dumpLayoutPath, LayoutDump(platform, o.screenWidth, o.screenHeight));
+          if (std::string why = WriteOutput(o.dumpLayoutPath, LayoutDump(platform, rt.GetDisplay().Width(), rt.GetDisplay().Height()));
               !why.empty()) {
             // A run whose layout is lost is of no use to whoever asked for it.
             LogError("--dump-layout: ", why);
@@ -257,10 +258,11 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     } while (!feed.StartedUp() || rt.Time().now < end);
 
     if (status == 0) {
-      LogInfo("ran ", rt.FrameCount(), " frames (", rt.Now(), " s of game time) in scene '",
-              rt.Scenes().ActiveSceneName(), "', ", feed.Delivered(), " replay event(s)");
+      LogInfo("ran ", rt.FrameCount(), " frames (", rt.Now(), " s of game time, ", pictures.FramesDrawn(),
+              " with a new picture) in scene '", rt.Scenes().ActiveSceneName(), "', ", feed.Delivered(),
+              " replay event(s)");
       if (!o.dumpStatePath.empty()) {
-        if (std::string why = WriteOutput(o.dumpStatePath, StateDump(platform)); !why.empty()) {
+        if (std::string why = WriteOutput(o.dumpStatePath, StateDump(platform, RenderStateOf(pictures))); !why.empty()) {
           LogError("--dump-state: ", why);
           status = 1;
         }

@@ -196,7 +196,7 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
   return out.Text() + "\n";
 }
 
-std::string StateDump(HeadlessPlatform& platform) {
+std::string StateDump(HeadlessPlatform& platform, const RenderState& render) {
   Runtime& rt = platform.GetRuntime();
   Scene* scene = rt.Scenes().ActiveScene();
   const BoardScript* board = FindBoard(scene);
@@ -220,6 +220,15 @@ std::string StateDump(HeadlessPlatform& platform) {
   out.Key("sounds");
   WriteSounds(out, board);
   out.Key("haptics").UInt(platform.Haptic().Entries().size());
+  out.Key("render").BeginObject();
+  out.Key("bloom").Number(render.bloom);
+  out.Key("postProcessing").Bool(render.postProcessing);
+  out.Key("framesDrawn").UInt(render.framesDrawn);
+  out.Key("size").BeginArray();
+  out.Int(render.renderWidth);
+  out.Int(render.renderHeight);
+  out.EndArray();
+  out.EndObject();
   out.EndObject();
   return out.Text() + "\n";
 }

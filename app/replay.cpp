@@ -49,13 +49,21 @@ bool ParseReal(std::string_view text, T& out) {
 }
 
 // Empty when the line holds an event or nothing; else what is wrong with it.
-std::string ReadLine(std::string_view line, int screenHeight, std::optional<ReplayEvent>& event) {
+// A screen side of a resize line: a whole number of pixels in range.
+bool ParseSide(std::string_view text, int& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out >= 1 && out <= MAX_SCREEN_SIDE;
+}
+
+std::string ReadLine(std::string_view line, int& screenHeight, std::optional<ReplayEvent>& event) {
   const size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
   const std::vector<std::string_view> f = Fields(line);
   if (f.empty()) return {};
-  if (f.size() < 4) return "expected 'T down|move|up X Y', found only " + std::to_string(f.size()) + " field(s)";
-  if (f.size() > 4) return "unexpected " + Quote(f[4]) + " after 'T down|move|up X Y'";
+  if (f.size() < 4)
+    return "expected 'T down|move|up X Y' or 'T resize W H', found only " + std::to_string(f.size()) + " field(s)";
+  if (f.size() > 4) return "unexpected " + Quote(f[4]) + " after 'T " + std::string(f[1].substr(0, 8)) + " ...'";
 
   ReplayEvent e;
   if (!ParseReal(f[0], e.time)) return "time " + Quote(f[0]) + " is not a finite number";
@@ -67,8 +75,16 @@ std::string ReadLine(std::string_view line, int screenHeight, std::optional<Repl
     e.action = PointerAction::Move;
   } else if (f[1] == "up") {
     e.action = PointerAction::Up;
+  } else if (f[1] == "resize") {
+    e.kind = ReplayEventKind::Resize;
+    const std::string range = " is not a whole number of pixels from 1 to " + std::to_string(MAX_SCREEN_SIDE);
+    if (!ParseSide(f[2], e.screen.x)) return "width " + Quote(f[2]) + range;
+    if (!ParseSide(f[3], e.screen.y)) return "height " + Quote(f[3]) + range;
+    screenHeight = e.screen.y;
+    event = e;
+    return {};
   } else {
-    return "unknown event " + Quote(f[1]) + " (expected down, move or up)";
+    return "unknown event " + Quote(f[1]) + " (expected down, move, up or resize)";
   }
   float x = 0, y = 0;
   if (!ParseReal(f[2], x)) return "X " + Quote(f[2]) + " is not a finite number";
@@ -82,6 +98,7 @@ std::string ReadLine(std::string_view line, int screenHeight, std::optional<Repl
 
 ParsedReplay ParseReplay(std::string_view text, std::string_view name, int screenHeight) {
   std::vector<ReplayEvent> events;
+  // Positions flip on the height of the screen in force at their line.
   int number = 0;
   size_t start = 0;
   while (start < text.size()) {

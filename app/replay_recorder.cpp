@@ -73,7 +73,7 @@ void ReplayRecorder::Record(double time, PointerAction action, const glm::vec2& 
 }
 
 void ReplayRecorder::ScreenChanged(double time, int w, int h) {
-  Write("# " + Fixed(time, 6) + " the screen is now " + std::to_string(w) + "x" + std::to_string(h));
+  Write(Fixed(time, 6) + " resize " + std::to_string(w) + " " + std::to_string(h));
 }
 
 bool ReplayRecorder::Good() const { return !failed_; }

@@ -28,7 +28,7 @@ class ReplayRecorder {
   // `position` is in screen pixels from the bottom-left corner, y up, on a
   // screen `screenHeight` pixels high.
   void Record(double time, PointerAction action, const glm::vec2& position, int screenHeight);
-  // Playback uses one screen size; a change is noted for whoever reads the file.
+  // A "resize" line, so playback changes the screen where the window did.
   void ScreenChanged(double time, int screenWidth, int screenHeight);
   // False once a write has failed (the disk filled up, the file went away).
   bool Good() const;

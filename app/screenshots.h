@@ -18,6 +18,8 @@ class ScreenshotTaker {
   // that has come due. A frame is read back once however many shots want it.
   void FrameDrawn(Nanos now, Renderer& renderer);
   bool Pending() const { return next_ < requests_.size(); }
+  // Whether a frame of game time `now` is one a shot wants.
+  bool Due(Nanos now) const { return Pending() && SecondsToNanos(requests_[next_].seconds) <= now; }
   // Whether a shot could not be written (each failure is logged).
   bool Failed() const { return failed_; }
   size_t Taken() const { return next_; }

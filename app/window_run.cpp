@@ -80,24 +80,24 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
       std::fprintf(stderr, "zorvane: --record: %s\n", why.c_str());
       return 1;
     }
-    recorder->Header(sceneName, display.WindowWidth(), display.WindowHeight(), o.seed);
+    recorder->Header(sceneName, display.Width(), display.Height(), o.seed);
   }
-  int recordedWidth = display.WindowWidth(), recordedHeight = display.WindowHeight();
+  int recordedWidth = display.Width(), recordedHeight = display.Height();
   app->OnPointer.Subscribe([&](const PointerInput& input) {
     if (!recorder) return;
-    if (display.WindowWidth() != recordedWidth || display.WindowHeight() != recordedHeight) {
-      recordedWidth = display.WindowWidth();
-      recordedHeight = display.WindowHeight();
+    if (display.Width() != recordedWidth || display.Height() != recordedHeight) {
+      recordedWidth = display.Width();
+      recordedHeight = display.Height();
       recorder->ScreenChanged(rt.Now(), recordedWidth, recordedHeight);
     }
-    recorder->Record(rt.Now(), ActionOf(input.phase), input.position, display.WindowHeight());
+    recorder->Record(rt.Now(), ActionOf(input.phase), input.position, display.Height());
   });
 
   // A replay plays into the window as if the player's hand made it, from the
   // first frame after the board has started (frame 1 loads, frame 2 starts).
   std::vector<ReplayEvent> replay;
   if (!o.replayPath.empty()) {
-    ParsedReplay parsed = LoadReplay(o.replayPath, display.WindowHeight());
+    ParsedReplay parsed = LoadReplay(o.replayPath, display.Height());
     if (!parsed.events) {
       std::fprintf(stderr, "zorvane: %s\n", parsed.error.c_str());
       return 2;
@@ -105,10 +105,18 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
     replay = std::move(*parsed.events);
   }
   size_t nextEvent = 0;
+  bool toldResize = false;
   rt.OnFrameBegin.Subscribe([&] {
     if (rt.FrameCount() < 3) return;
     while (nextEvent < replay.size() && SecondsToNanos(replay[nextEvent].time) <= rt.Time().now) {
       const ReplayEvent& e = replay[nextEvent++];
+      if (e.kind == ReplayEventKind::Resize) {
+        // The player owns the window's size; positions after it are
+        // still taken as the replay gives them.
+        if (!toldResize) LogInfo("--replay: line ", e.line, ": the window is not resized to play a resize");
+        toldResize = true;
+        continue;
+      }
       const PointerPhase phase = e.action == PointerAction::Down ? PointerPhase::Down
                                  : e.action == PointerAction::Up ? PointerPhase::Up
                                                                  : PointerPhase::Move;
@@ -117,6 +125,8 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
   });
 
   ScreenshotTaker shots(o.screenshots);
+  // A frame a screenshot wants is drawn even if it shows nothing new.
+  app->wantsFrame = [&] { return shots.Due(rt.Time().now); };
   app->OnFrameDrawn.Subscribe([&] { shots.FrameDrawn(rt.Time().now, app->GetRenderer()); });
 
   registerScenes(rt.Scenes());
@@ -124,8 +134,8 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
   const Nanos end = o.seconds ? SecondsToNanos(*o.seconds) : 0;
   app->Run([&] { return o.seconds && rt.Time().now >= end; });
 
-  LogInfo("played ", rt.FrameCount(), " frames (", rt.Now(), " s of game time) in scene '",
-          rt.Scenes().ActiveSceneName(), "'");
+  LogInfo("played ", rt.FrameCount(), " frames (", rt.Now(), " s of game time, ", app->FramesDrawn(),
+          " drawn) in scene '", rt.Scenes().ActiveSceneName(), "'");
   int status = 0;
   if (shots.Failed()) status = 1;
   if (recorder && !recorder->Good()) {

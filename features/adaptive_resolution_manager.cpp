@@ -9,7 +9,11 @@
 namespace zorvane {
 
 AdaptiveResolutionManager::AdaptiveResolutionManager(Display& display, const FrameTime& time)
-    : display_(display), time_(time), initialWidth(display.Width()), initialHeight(display.Height()) {}
+    : display_(display), time_(time), initialWidth(display.RenderWidth()), initialHeight(display.RenderHeight()) {
+  screenResized_ = display_.OnScreenSizeChanged.Subscribe([this](int w, int h) { ScreenResized(w, h); });
+}
+
+AdaptiveResolutionManager::~AdaptiveResolutionManager() { display_.OnScreenSizeChanged.Unsubscribe(screenResized_); }
 
 AdaptiveResolutionManager::AdaptiveResolutionManager(Runtime& runtime)
     : AdaptiveResolutionManager(runtime.GetDisplay(), runtime.Time()) {}
@@ -62,6 +66,14 @@ void AdaptiveResolutionManager::ResetCounters() {
 void AdaptiveResolutionManager::ResetLongCounters() {
   longCycleTime = 0;
   longFrameCount = 0;
+}
+
+void AdaptiveResolutionManager::ScreenResized(int width, int height) {
+  // The display has just reset the rendering size to the new screen; a
+  // lowered level is put back on top of the new size and aspect.
+  initialWidth = width;
+  initialHeight = height;
+  if (scaleLevel != MAX_SCALE_LEVEL) UpdateResolution();
 }
 
 void AdaptiveResolutionManager::UpdateResolution() {

@@ -27,9 +27,14 @@ class AdaptiveResolutionManager {
   // Above this share of the frame-rate cap over a long cycle it steps up.
   static constexpr float UPSCALE_SHARE = 0.9f;
 
-  // The display's current rendering size is taken as the full size.
+  // The display's current rendering size is taken as the full size. When
+  // the screen itself changes size (a window resize, a phone turned), the
+  // new screen becomes the full size and the level in force is applied to it.
   AdaptiveResolutionManager(Display& display, const FrameTime& time);
   explicit AdaptiveResolutionManager(Runtime& runtime);
+  ~AdaptiveResolutionManager();
+  AdaptiveResolutionManager(const AdaptiveResolutionManager&) = delete;
+  AdaptiveResolutionManager& operator=(const AdaptiveResolutionManager&) = delete;
 
   void FrameFinished();
 
@@ -50,6 +55,7 @@ class AdaptiveResolutionManager {
   void ResetCounters();
   void ResetLongCounters();
   void UpdateResolution();
+  void ScreenResized(int width, int height);
 
   Display& display_;
   const FrameTime& time_;
@@ -62,6 +68,7 @@ class AdaptiveResolutionManager {
   int32_t scaleLevel = MAX_SCALE_LEVEL;
   int32_t initialWidth;
   int32_t initialHeight;
+  Subscription screenResized_;
 };
 
 }  // namespace zorvane

@@ -27,8 +27,8 @@ void ScalerScript::Update() {
 void ScalerScript::ResizeCamera() {
   if (!MainCamera) return;
   const Display& display = GetRuntime().GetDisplay();
-  // The camera follows the size the game renders at, which keeps the
-  // screen's aspect whatever the adaptive resolution does.
+  // The camera follows the screen; the adaptive resolution only changes how
+  // many pixels draw the same view.
   MainCamera->aspect = static_cast<float>(display.Width()) / static_cast<float>(display.Height());
   const float aspect = MainCamera->aspect;
   const int width = display.Width();

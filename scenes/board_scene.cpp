@@ -51,6 +51,9 @@ InputLayoutData LayoutOf(const BoardGeometry& g) {
 
 namespace {
 
+// The glow of the board at rest; the bloom flash rises from and falls back to it.
+constexpr float BOARD_REST_BLOOM = 0.3f;
+
 ChainType TypeOf(int family) { return static_cast<ChainType>(family); }
 
 // A slot and its roll rig: slot -> PivotHolder -> PivotTransform -> SpinTransform.
@@ -85,11 +88,18 @@ TetraScript& BuildPiece(Scene& scene, SceneObject& parent, const SlotGeometry& g
 }
 
 // The camera looks straight down on the board, the top corner up on screen.
+// The camera looks straight down on the board; its post-processing stage
+// draws the glow that the scene's volume sets (at rest, a soft halo on the
+// bright pieces).
 Camera& BuildCamera(Scene& scene) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetPosition({0, 50, 0});
   cameraObject.LookAlong({0, -1, 0}, {0, 0, 1});
-  return cameraObject.AddComponent<Camera>();
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  cameraObject.AddComponent<PostProcessLayer>();
+  SceneObject& volumeObject = scene.CreateObject("Post-process Volume");
+  volumeObject.AddComponent<PostProcessVolume>().bloom = BloomSettings{BOARD_REST_BLOOM};
+  return camera;
 }
 
 // The canvas over the board: its touch surface and the axis markers the

@@ -1,9 +1,16 @@
 // Screen and application settings: screen size, orientation, full screen,
 // the rendering resolution, the target frame rate and the vertical sync.
 //
+// Two sizes, kept apart on purpose. The screen size is the window's drawable
+// in pixels: pointer positions, hit testing, the canvas and the camera's
+// projection to the screen are all measured in it. The rendering size is what
+// the scene is drawn at before it is scaled to the screen; the adaptive
+// resolution lowers it on slow devices, and nothing but the renderer looks
+// at it, so a lower resolution never moves where a touch lands.
+//
 // Game code writes what it wants here; the back end reads it (the desktop
-// window paces frames to TargetFrameRate and renders at the resolution set
-// here) and reports the real screen size with SetScreenSize.
+// window paces frames to TargetFrameRate and renders at RenderWidth x
+// RenderHeight) and reports the real screen size with SetScreenSize.
 #pragma once
 
 #include "platform/core/event.h"
@@ -14,20 +21,21 @@ enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, Land
 
 class Display {
  public:
-  Display(int width, int height) : width_(width), height_(height), windowWidth_(width), windowHeight_(height) {}
+  Display(int width, int height) : width_(width), height_(height), renderWidth_(width), renderHeight_(height) {}
 
-  // The size the game renders at, in pixels.
+  // The screen (the window's drawable), in pixels.
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // A new screen size also resets the rendering size to it. Sizes below one
+  // pixel become one pixel.
+  void SetScreenSize(int width, int height);
+
+  // The size the scene is drawn at, in pixels.
+  int RenderWidth() const { return renderWidth_; }
+  int RenderHeight() const { return renderHeight_; }
   bool FullScreen() const { return fullScreen_; }
   // Asks for a rendering size; sizes below one pixel become one pixel.
   void SetResolution(int width, int height, bool fullScreen);
-
-  // The size of the window or screen itself, as the back end reports it.
-  int WindowWidth() const { return windowWidth_; }
-  int WindowHeight() const { return windowHeight_; }
-  // A new window size also resets the rendering size to it.
-  void SetScreenSize(int width, int height);
 
   ScreenOrientation Orientation() const { return orientation_; }
   void SetOrientation(ScreenOrientation o) { orientation_ = o; }
@@ -40,12 +48,15 @@ class Display {
   bool MultiTouchEnabled() const { return multiTouch_; }
   void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
 
+  // Raised with the new screen size whenever it changes, after the rendering
+  // size has been reset to it.
+  Event<int, int> OnScreenSizeChanged;
   // Raised with the new rendering size whenever it changes.
   Event<int, int> OnResolutionChanged;
 
  private:
   int width_, height_;
-  int windowWidth_, windowHeight_;
+  int renderWidth_, renderHeight_;
   bool fullScreen_ = false;
   ScreenOrientation orientation_ = ScreenOrientation::AutoRotation;
   int targetFrameRate_ = -1;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/color.h"
@@ -53,6 +54,26 @@ class SpriteRenderer final : public Component {
 
  private:
   std::string sprite_;
+};
+
+// The camera's post-processing stage, which draws the bloom. It is switched
+// on and off as a whole (the component's enabled flag); with it off the
+// scene is drawn straight. Put it on the camera's object.
+class PostProcessLayer final : public Component {};
+
+struct BloomSettings {
+  float intensity = 0.3f;  // 0: no glow
+};
+
+// The scene's post-processing volume: the effects of its profile, which the
+// renderer reads every frame. A profile without bloom settings has no glow
+// for game code to drive.
+class PostProcessVolume final : public Component {
+ public:
+  std::optional<BloomSettings> bloom;
+  // nullptr when the profile has no bloom settings.
+  BloomSettings* GetBloom() { return bloom ? &*bloom : nullptr; }
+  const BloomSettings* GetBloom() const { return bloom ? &*bloom : nullptr; }
 };
 
 }  // namespace zorvane

@@ -68,18 +68,18 @@ class GlesRenderer final : public Renderer {
  public:
   ~GlesRenderer() override;
   bool Init(const RenderSettings& s, std::string* error);
-  void Render(const Scene& scene, const Camera* camera, int renderWidth, int renderHeight, int windowWidth,
-              int windowHeight) override;
+  using Renderer::Render;
+  void Render(const FramePicture& picture) override;
   Image ReadFrame() override;
 
  private:
   bool LoadMesh(const std::string& name, std::string* error);
   const GpuMesh* Mesh(const std::string& name);
   bool EnsureSceneTargets(int width, int height);
-  void DrawWorld(const Scene& scene, const Camera& camera);
+  void DrawWorld(const FramePicture& picture);
   void DrawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& view);
   void DrawSprites(const std::vector<SpriteDraw>& draws, const glm::mat4& viewProjection);
-  void DrawUi(const Scene& scene, int width, int height);
+  void DrawUi(const std::vector<UiDraw>& draws, int width, int height);
   void UploadAtlas();
 
   GlProgram mesh_, sprite_, ui_, composite_;
@@ -91,6 +91,7 @@ class GlesRenderer final : public Renderer {
   int atlasHeight_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
   std::vector<UiVertex> uiVertices_;
+  std::vector<UiQuad> quads_;
   MultisampleTarget multisample_;
   TextureTarget scene_;
   int samples_ = 0;       // in use: 0 for none
@@ -221,8 +222,9 @@ bool GlesRenderer::EnsureSceneTargets(int width, int height) {
   return true;
 }
 
-void GlesRenderer::Render(const Scene& scene, const Camera* camera, int renderWidth, int renderHeight, int windowWidth,
-                          int windowHeight) {
+void GlesRenderer::Render(const FramePicture& picture) {
+  const int renderWidth = picture.renderWidth, renderHeight = picture.renderHeight;
+  const int windowWidth = picture.screenWidth, windowHeight = picture.screenHeight;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target_);
   if (renderWidth <= 0 || renderHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
     if (!warnedSize_)
@@ -242,16 +244,16 @@ void GlesRenderer::Render(const Scene& scene, const Camera* camera, int renderWi
   // The scene, at the rendering size.
   glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisample_.Framebuffer() : scene_.Framebuffer());
   glViewport(0, 0, renderWidth, renderHeight);
-  const Color background = camera ? camera->background : Color(0, 0, 0, 1);
+  const Color background = picture.background;
   glClearColor(background.r, background.g, background.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (camera) DrawWorld(scene, *camera);
+  if (picture.hasCamera) DrawWorld(picture);
   if (samples_ > 0) multisample_.ResolveInto(scene_);
 
   // Post-processing, then scaled into the window.
   GLuint glow = 0;
-  if (settings.postProcessing && settings.bloomIntensity > 0) glow = bloom_.Apply(scene_.Texture(), renderWidth, renderHeight);
+  if (picture.postProcessing && picture.bloom > 0) glow = bloom_.Apply(scene_.Texture(), renderWidth, renderHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
   glViewport(0, 0, windowWidth, windowHeight);
   glDisable(GL_DEPTH_TEST);
@@ -265,28 +267,27 @@ void GlesRenderer::Render(const Scene& scene, const Camera* camera, int renderWi
   glBindTexture(GL_TEXTURE_2D, glow);
   glUniform1i(composite_.Uniform("uBloom"), 1);
   // The chain sums its levels; divide so the glow's strength is the intensity's.
-  const float strength = glow ? settings.bloomIntensity * BLOOM_GAIN / static_cast<float>(bloom_.Levels()) : 0.0f;
+  const float strength = glow ? picture.bloom * BLOOM_GAIN / static_cast<float>(bloom_.Levels()) : 0.0f;
   glUniform1f(composite_.Uniform("uBloomStrength"), strength);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glActiveTexture(GL_TEXTURE0);
 
-  DrawUi(scene, windowWidth, windowHeight);
+  DrawUi(picture.ui, windowWidth, windowHeight);
   glBindVertexArray(0);
   frameWidth_ = windowWidth;
   frameHeight_ = windowHeight;
 }
 
-void GlesRenderer::DrawWorld(const Scene& scene, const Camera& camera) {
-  const WorldDrawList list = CollectWorld(scene, camera);
-  const glm::mat4 view = camera.View();
-  const glm::mat4 viewProjection = camera.Projection() * view;
+void GlesRenderer::DrawWorld(const FramePicture& picture) {
+  const WorldDrawList& list = picture.world;
+  const glm::mat4& view = picture.view;
+  const glm::mat4 viewProjection = picture.projection * view;
 
   mesh_.Use();
-  const glm::quat cameraRotation = camera.Owner().Rotation();
   glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-  const glm::vec3 toLight = glm::normalize(cameraRotation * KEY_FROM_CAMERA);
-  const glm::vec3 toViewer = -glm::normalize(camera.Owner().Forward());
+  const glm::vec3 toLight = glm::normalize(picture.cameraRotation * KEY_FROM_CAMERA);
+  const glm::vec3 toViewer = -glm::normalize(picture.cameraForward);
   glUniform3fv(mesh_.Uniform("uToLight"), 1, &toLight[0]);
   glUniform3fv(mesh_.Uniform("uToViewer"), 1, &toViewer[0]);
   glUniform3fv(mesh_.Uniform("uKeyLight"), 1, &KEY_LIGHT[0]);
@@ -387,8 +388,10 @@ void GlesRenderer::UploadAtlas() {
   font_.dirty = false;
 }
 
-void GlesRenderer::DrawUi(const Scene& scene, int width, int height) {
-  const std::vector<UiQuad> quads = CollectUi(scene, &font_);
+void GlesRenderer::DrawUi(const std::vector<UiDraw>& draws, int width, int height) {
+  quads_.clear();
+  ExpandUi(draws, &font_, &quads_);
+  const std::vector<UiQuad>& quads = quads_;
   if (quads.empty()) return;
   UploadAtlas();
   uiVertices_.clear();
@@ -446,6 +449,12 @@ Image GlesRenderer::ReadFrame() {
 }
 
 }  // namespace
+
+void Renderer::Render(const Scene& scene, const Camera* camera, int renderWidth, int renderHeight, int windowWidth,
+                      int windowHeight) {
+  CollectPicture(scene, camera, Defaults(), renderWidth, renderHeight, windowWidth, windowHeight, &scratch_);
+  Render(scratch_);
+}
 
 std::unique_ptr<Renderer> MakeGlesRenderer(const RenderSettings& settings) {
   auto renderer = std::make_unique<GlesRenderer>();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/frame_picture.h"
+
 namespace zorvane {
 
 class Scene;
@@ -17,7 +19,9 @@ class Camera;
 struct RenderSettings {
   // Where the models (board.obj, tetrahedron.obj) and the font are.
   std::filesystem::path assetsFolder;
-  // The post-processing stage (bloom); off draws the scene straight.
+  // The post-processing stage (bloom) and its glow for scenes that carry no
+  // PostProcessLayer or PostProcessVolume of their own; off draws the scene
+  // straight, and a scene's layer cannot switch it back on.
   bool postProcessing = true;
   float bloomIntensity = 0.3f;
   // Multisampling of the scene's edges: samples per pixel, 0 or 1 for none;
@@ -35,16 +39,22 @@ struct Image {
 class Renderer {
  public:
   virtual ~Renderer() = default;
-  // Draws the scene into the current framebuffer of `windowWidth` x
-  // `windowHeight` pixels, rendering at `renderWidth` x `renderHeight`
-  // (the adaptive resolution) and scaling up to the window.
-  virtual void Render(const Scene& scene, const Camera* camera, int renderWidth, int renderHeight, int windowWidth,
-                      int windowHeight) = 0;
+  // Draws a picture into the current framebuffer of its screen size,
+  // rendering the scene at its rendering size (the adaptive resolution) and
+  // scaling up to the screen. The picture's scene must still be alive.
+  virtual void Render(const FramePicture& picture) = 0;
+  // Gathers the scene's picture and draws it.
+  void Render(const Scene& scene, const Camera* camera, int renderWidth, int renderHeight, int windowWidth,
+              int windowHeight);
+  PictureDefaults Defaults() const { return {settings.postProcessing, settings.bloomIntensity}; }
   // The last frame drawn, as shown in the window. Read it before the back
   // end swaps buffers: a window's back buffer is undefined after a swap.
   // Empty when nothing was drawn.
   virtual Image ReadFrame() = 0;
   RenderSettings settings;
+
+ private:
+  FramePicture scratch_;
 };
 
 // The OpenGL ES 3 (or WebGL2) renderer; nullptr with a logged reason when the

@@ -10,14 +10,6 @@
 
 namespace zorvane {
 
-const Camera* MainCameraOf(const Scene& scene) {
-  if (const SceneObject* o = scene.Find("Main Camera"))
-    if (const Camera* c = o->GetComponent<Camera>()) return c;
-  for (const auto& o : scene.Objects())
-    if (const Camera* c = o->GetComponent<Camera>()) return c;
-  return nullptr;
-}
-
 SdlApp::SdlApp(const SdlAppOptions& o) : prefs_(*o.prefs), display_(o.windowWidth, o.windowHeight) {}
 
 std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& o, std::string* error) {
@@ -39,10 +31,10 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& o, std::string* erro
   app->gl_->DrawableSize(&w, &h);
   app->display_.SetScreenSize(w, h);
   app->runtime_ = std::make_unique<Runtime>(app->clock_, *o.prefs, app->utc_, app->display_, o.seed);
+  app->shell_ = std::make_unique<FrameShell>(*app->runtime_);
   SdlApp* self = app.get();
   app->frameBegin_ = app->runtime_->OnFrameBegin.Subscribe([self] { self->FrameBegin(); });
   app->render_ = app->runtime_->OnRender.Subscribe([self] { self->Render(); });
-  app->resolution_ = app->display_.OnResolutionChanged.Subscribe([self](int, int) { self->relayout_ = true; });
   app->ApplySwapInterval();
   return app;
 }
@@ -50,6 +42,7 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& o, std::string* erro
 SdlApp::~SdlApp() {
   // The scene goes while the context it is drawn with still exists.
   if (runtime_) runtime_->Scenes().UnloadAll();
+  shell_.reset();
   runtime_.reset();
   if (gl_) gl_->MakeCurrent();
   renderer_.reset();
@@ -66,10 +59,9 @@ WindowMetrics SdlApp::Metrics() const {
 void SdlApp::FollowDrawableSize() {
   int w = 0, h = 0;
   gl_->DrawableSize(&w, &h);
-  if (w > 0 && h > 0 && (w != display_.WindowWidth() || h != display_.WindowHeight())) {
-    display_.SetScreenSize(w, h);
-    relayout_ = true;
-  }
+  // The shell re-lays the canvases and the adaptive resolution re-bases,
+  // both on the display's word.
+  if (w > 0 && h > 0 && (w != display_.Width() || h != display_.Height())) display_.SetScreenSize(w, h);
 }
 
 void SdlApp::ApplySwapInterval() {
@@ -83,33 +75,14 @@ void SdlApp::ApplySwapInterval() {
 
 void SdlApp::Deliver(const PointerInput& input) {
   OnPointer.Raise(input);
-  Scene* scene = runtime_->Scenes().ActiveScene();
-  if (!scene) return;
-  const int w = display_.WindowWidth(), h = display_.WindowHeight();
-  switch (input.phase) {
-    case PointerPhase::Down: ui_.PointerDown(*scene, input.position, w, h); break;
-    case PointerPhase::Move: ui_.PointerMove(*scene, input.position, w, h); break;
-    case PointerPhase::Up: ui_.PointerUp(*scene, input.position, w, h); break;
-  }
+  shell_->Deliver(input);
 }
 
 void SdlApp::FrameBegin() {
-  Scene* scene = runtime_->Scenes().ActiveScene();
-  if (scene != laidOut_) {
-    // Whatever the pointer pressed belonged to the scene that went.
-    ui_.Cancel();
-    laidOut_ = scene;
-    relayout_ = true;
-  }
-  // The canvas follows the screen before any input lands on it.
-  auto relayout = [&] {
-    if (!relayout_ || !scene) return;
-    relayout_ = false;
-    ui_.LayoutCanvases(*scene, display_.WindowWidth(), display_.WindowHeight());
-  };
-  // Not every driver reports every size change as an event.
+  // Not every driver reports every size change as an event; the canvas
+  // follows the screen before any input lands on it.
   FollowDrawableSize();
-  relayout();
+  shell_->BeginFrame();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {
@@ -133,7 +106,13 @@ void SdlApp::FrameBegin() {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           FollowDrawableSize();
-          relayout();
+          pictures_.ForceDraw();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          // What the window showed may be gone; put the picture back.
+          pictures_.ForceDraw();
           break;
         default:
           break;
@@ -146,16 +125,20 @@ void SdlApp::FrameBegin() {
 
 void SdlApp::Render() {
   const Scene* scene = runtime_->Scenes().ActiveScene();
-  if (!scene) return;
-  renderer_->Render(*scene, MainCameraOf(*scene), display_.Width(), display_.Height(), display_.WindowWidth(),
-                    display_.WindowHeight());
+  const bool wanted = wantsFrame && wantsFrame();
+  if (!pictures_.Update(scene, display_, renderer_->Defaults()) && !(wanted && scene)) return;
+  renderer_->Render(pictures_.Current());
+  pictures_.Drawn();
+  drawn_ = true;
   OnFrameDrawn.Raise();
 }
 
 bool SdlApp::RunFrame() {
   if (quit_) return false;
+  drawn_ = false;
   runtime_->RunFrame();
-  gl_->Swap();
+  // The screen keeps showing the last frame presented.
+  if (drawn_) gl_->Swap();
   ApplySwapInterval();
   pacer_.Wait(display_.TargetFrameRate());
   return !quit_;

@@ -1,6 +1,8 @@
 // The desktop back end: the game in an SDL window, played with mouse or touch.
 //
-// It draws with OpenGL ES and paces frames to the display's target frame rate.
+// It draws with OpenGL ES and paces frames to the display's target frame rate;
+// a frame whose picture is the one already on the screen is neither drawn
+// nor presented.
 #pragma once
 
 #include <cstdint>
@@ -11,19 +13,16 @@
 #include "platform/core/datetime.h"
 #include "platform/core/display.h"
 #include "platform/core/event.h"
+#include "platform/core/frame_shell.h"
 #include "platform/core/game_time.h"
+#include "platform/core/picture_tracker.h"
 #include "platform/core/prefs.h"
 #include "platform/core/runtime.h"
-#include "platform/core/ui.h"
 #include "platform/render/renderer.h"
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/sdl_pointer.h"
 
 namespace zorvane {
-
-// The camera a scene is drawn through: the one on "Main Camera", else the
-// first there is; nullptr when the scene has none.
-const Camera* MainCameraOf(const Scene& scene);
 
 struct SdlAppOptions {
   // The window, in screen coordinates; a high-density screen draws it with
@@ -52,8 +51,9 @@ class SdlApp {
   GlContext& Context() { return *gl_; }
 
   // One frame: the game's frame (input arrives at its start, the scene is
-  // drawn in its render step), then the frame is shown and the loop waits
-  // for the next frame's turn. False once the player has closed the window.
+  // drawn in its render step if its picture changed), then the frame is
+  // shown if it was drawn and the loop waits for the next frame's turn.
+  // False once the player has closed the window.
   bool RunFrame();
   // Frames until the window is closed or `stop` returns true after a frame.
   void Run(const std::function<bool()>& stop = {});
@@ -67,6 +67,12 @@ class SdlApp {
   Event<PointerInput> OnPointer;
   // After the scene is drawn and before it is shown: the time to read it back.
   Event<> OnFrameDrawn;
+  // Asked before each frame's picture is compared; a handler that returns
+  // true has the frame drawn even if nothing changed (a screenshot is due).
+  std::function<bool()> wantsFrame;
+  // Draws the next frame whatever its picture (the window was exposed).
+  void ForceDraw() { pictures_.ForceDraw(); }
+  uint64_t FramesDrawn() const { return pictures_.FramesDrawn(); }
 
  private:
   explicit SdlApp(const SdlAppOptions& options);
@@ -85,13 +91,13 @@ class SdlApp {
   std::unique_ptr<GlContext> gl_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Runtime> runtime_;
-  UiEventSystem ui_;
+  std::unique_ptr<FrameShell> shell_;
+  PictureTracker pictures_;
   SdlPointer pointer_;
-  Scene* laidOut_ = nullptr;
-  bool relayout_ = false;
+  bool drawn_ = false;  // this frame was drawn and is to be shown
   bool quit_ = false;
   int swapInterval_ = -1;
-  Subscription frameBegin_, render_, resolution_;
+  Subscription frameBegin_, render_;
 };
 
 }  // namespace zorvane

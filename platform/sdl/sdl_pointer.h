@@ -6,18 +6,11 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/pointer_input.h"
+
 union SDL_Event;
 
 namespace zorvane {
-
-enum class PointerPhase { Down, Move, Up };
-
-struct PointerInput {
-  PointerPhase phase = PointerPhase::Down;
-  // Drawable pixels from the window's bottom-left corner, y up, as the UI
-  // event system takes them.
-  glm::vec2 position{0};
-};
 
 // The window in screen coordinates (what SDL reports mouse positions in) and
 // its drawable in pixels (more of them on a high-density screen).

@@ -106,8 +106,8 @@ class SdlAppRun : public ::testing::Test {
 using T = UiEventType;
 
 TEST_F(SdlAppRun, AMouseDragReachesTheUiInScreenPixels) {
-  ASSERT_EQ(app->GetDisplay().WindowWidth(), 540);
-  ASSERT_EQ(app->GetDisplay().WindowHeight(), 960);
+  ASSERT_EQ(app->GetDisplay().Width(), 540);
+  ASSERT_EQ(app->GetDisplay().Height(), 960);
   ASSERT_TRUE(Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200), MouseMotion(160, 200)}));
   ASSERT_TRUE(Frame({MouseMotion(200, 230), MouseButton(SDL_MOUSEBUTTONUP, 200, 230)}));
   EXPECT_EQ(PadTypes(), (std::vector<T>{T::PointerDown, T::BeginDrag, T::Drag, T::Drag, T::PointerUp}));
@@ -155,10 +155,10 @@ TEST_F(SdlAppRun, ClosingTheWindowKeepsTheStoreAndEndsTheLoop) {
 TEST_F(SdlAppRun, AResizedWindowIsTheNewScreenForRenderingAndInput) {
   app->Context().Resize(600, 800);
   ASSERT_TRUE(Frame({}));
-  EXPECT_EQ(app->GetDisplay().WindowWidth(), 600);
-  EXPECT_EQ(app->GetDisplay().WindowHeight(), 800);
   EXPECT_EQ(app->GetDisplay().Width(), 600);
   EXPECT_EQ(app->GetDisplay().Height(), 800);
+  EXPECT_EQ(app->GetDisplay().RenderWidth(), 600);
+  EXPECT_EQ(app->GetDisplay().RenderHeight(), 800);
   ASSERT_TRUE(Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 300, 100), MouseButton(SDL_MOUSEBUTTONUP, 300, 100)}));
   ASSERT_EQ(pad.size(), 2u);
   EXPECT_EQ(pad[0].position, glm::vec2(300, 700));

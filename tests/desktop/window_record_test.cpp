@@ -83,8 +83,8 @@ class ScriptedDrag final : public Component {
     for (const ChainScript* c : board.Chains)
       if (c->ChainType == ChainType::LeftRight && (!row || c->Slots.size() > row->Slots.size())) row = c;
     auto at = [&](const SlotScript* s) {
-      const glm::vec3 p = camera.WorldToScreenPoint(s->GetPosition(), d.WindowWidth(), d.WindowHeight());
-      return glm::vec2(p.x, static_cast<float>(d.WindowHeight()) - p.y);
+      const glm::vec3 p = camera.WorldToScreenPoint(s->GetPosition(), d.Width(), d.Height());
+      return glm::vec2(p.x, static_cast<float>(d.Height()) - p.y);
     };
     const glm::vec2 first = at(row->Slots.front()), last = at(row->Slots.back());
     const float spacing = glm::distance(first, last) / static_cast<float>(row->Slots.size() - 1);

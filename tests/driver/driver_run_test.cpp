@@ -231,7 +231,7 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   const Json s = State({"--scene", "HardScene", "--seconds", "0.5"});
   ASSERT_TRUE(s.IsObject());
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
-                                                "haptics"}));
+                                                "haptics", "render"}));
   EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
   EXPECT_TRUE(s.Find("time")->IsNumber());
   EXPECT_TRUE(s.Find("frames")->IsInt());

@@ -23,7 +23,7 @@ struct Size {
   friend std::ostream& operator<<(std::ostream& os, Size s) { return os << s.width << "x" << s.height; }
 };
 
-Size SizeOf(const Display& d) { return {d.Width(), d.Height()}; }
+Size SizeOf(const Display& d) { return {d.RenderWidth(), d.RenderHeight()}; }
 
 // Every test starts from the settings of a fresh process and leaves them so.
 class FrameRateTest : public ::testing::Test {
@@ -202,7 +202,7 @@ TEST_F(FrameRateTest, LongCyclesStepUpOnlyAboveNineTenthsOfTheCap) {
     board.Run(c.frames, 11.0);
     ASSERT_EQ(board.manager.LongFrameCount(), 0) << "the long cycle should end on the last frame";
     EXPECT_EQ(board.manager.ScaleLevel(), c.level);
-    EXPECT_EQ(board.display.Width(), c.level == 1 ? 864 : 648);
+    EXPECT_EQ(board.display.RenderWidth(), c.level == 1 ? 864 : 648);
   }
 }
 

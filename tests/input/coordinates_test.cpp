@@ -156,11 +156,16 @@ TEST_F(Axes, ResizedCanvasOrScreenIsFollowed) {
   EXPECT_EQ(axis->GetVecTriFromCanvasPosition(p).T, 2);  // 637.5 below the top marker, now at 1200
   EXPECT_FLOAT_EQ(axis->GetYFromT(0), 1050);
 
-  // A new rendering size changes the pixels-to-canvas ratio too.
-  platform->GetDisplay().SetResolution(1080, 1920, false);
+  // A new screen changes the pixels-to-canvas ratio too.
+  platform->GetDisplay().SetScreenSize(1080, 1920);
   const glm::vec3 q = converter.ScreenSpaceToCanvasSpace(touch);
   EXPECT_FLOAT_EQ(q.x, 270);
   EXPECT_FLOAT_EQ(q.y, 281.25f);
+
+  // A lower rendering size does not: touches are measured on the screen,
+  // however many pixels draw it.
+  platform->GetDisplay().SetResolution(648, 1152, false);
+  EXPECT_EQ(converter.ScreenSpaceToCanvasSpace(touch), q);
 }
 
 TEST(CanvasSpaceConverterTest, WithoutACanvasUnitsArePixels) {

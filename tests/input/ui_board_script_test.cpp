@@ -66,7 +66,7 @@ TEST(UiBoardScriptTest, UiResizeFollowsARescaledView) {
   const glm::vec3 before = b.slot(4).GetUiPosition();
 
   // A tablet-shaped screen: the canvas, the camera and the markers change.
-  b.display().SetResolution(720, 960, false);
+  b.display().SetScreenSize(720, 960);
   b.LayOut();
   EXPECT_EQ(b.slot(4).GetUiPosition(), before);  // nothing moves until told
   b.surface->UiResize();
@@ -91,7 +91,7 @@ TEST(UiBoardScriptTest, LayoutFaultsLeaveSlotsOutOrShareACoordinate) {
 
   // Only the slot in the map is repositioned by a resize.
   const glm::vec3 one = b.slot(1).GetUiPosition();
-  b.display().SetResolution(720, 960, false);
+  b.display().SetScreenSize(720, 960);
   b.LayOut();
   b.surface->UiResize();
   EXPECT_EQ(b.slot(1).GetUiPosition(), one);

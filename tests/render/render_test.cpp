@@ -138,14 +138,23 @@ TEST_F(RenderTest, MirroredAndTurnedPiecesStillShow) {
 TEST_F(RenderTest, BloomGlowsAroundBrightPiecesAndIsOffWithoutPostProcessing) {
   SettledBoard b("EasyScene");
   const Color background = b.camera()->background;
-  auto off = Make(false, 25);
-  const Image straight = Draw(*off, b.scene(), b.camera());
-  auto rest = Make(true, 0.3f);
-  const Image resting = Draw(*rest, b.scene(), b.camera());
-  auto flash = Make(true, 25);
-  const Image flashing = Draw(*flash, b.scene(), b.camera());
-  auto none = Make(true, 0);
-  EXPECT_EQ(Draw(*none, b.scene(), b.camera()).rgba, straight.rgba);
+  // The glow is the scene's: its volume sets it, its camera's layer switches it.
+  BloomSettings* bloom = b.scene().Find("Post-process Volume")->GetComponent<PostProcessVolume>()->GetBloom();
+  PostProcessLayer* layer = b.camera()->Owner().GetComponent<PostProcessLayer>();
+  ASSERT_NE(bloom, nullptr);
+  ASSERT_NE(layer, nullptr);
+  auto renderer = Make(true, 0.3f);
+  layer->SetEnabled(false);
+  bloom->intensity = 25;
+  const Image straight = Draw(*renderer, b.scene(), b.camera());
+  layer->SetEnabled(true);
+  bloom->intensity = 0.3f;
+  const Image resting = Draw(*renderer, b.scene(), b.camera());
+  bloom->intensity = 25;
+  const Image flashing = Draw(*renderer, b.scene(), b.camera());
+  bloom->intensity = 0;
+  EXPECT_EQ(Draw(*renderer, b.scene(), b.camera()).rgba, straight.rgba);
+  bloom->intensity = 0.3f;
 
   // Background pixels that the glow reaches, and how much light it adds.
   int haloRest = 0, haloFlash = 0;
@@ -168,9 +177,9 @@ TEST_F(RenderTest, BloomGlowsAroundBrightPiecesAndIsOffWithoutPostProcessing) {
   EXPECT_GT(addedFlash, 5 * addedRest);  // short of 25 / 0.3: the brightest pixels clip at white
   // The screen's corner is far from anything bright.
   EXPECT_LT(Distance(PixelAt(resting, 2, 2), background), 0.01f);
-  // Changing the settings on a live renderer switches the stage.
-  rest->settings.postProcessing = false;
-  EXPECT_EQ(Draw(*rest, b.scene(), b.camera()).rgba, straight.rgba);
+  // The renderer's own switch is the last word: a scene cannot turn the stage back on.
+  renderer->settings.postProcessing = false;
+  EXPECT_EQ(Draw(*renderer, b.scene(), b.camera()).rgba, straight.rgba);
 }
 
 TEST_F(RenderTest, HintBarsShowAlongTheirRowAndFadeWithAlpha) {
