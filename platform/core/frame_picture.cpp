@@ -2,6 +2,7 @@
 #include "platform/core/frame_picture.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/camera.h"
 #include "platform/core/renderers.h"
@@ -229,22 +230,55 @@ void CollectPicture(const Scene& scene, const Camera* camera, const PictureDefau
 
 namespace {
 
+// Eases approach their targets for ever in floating point (a colour fading
+// to 0 halves its last bits frame after frame). Differences far below what a
+// pixel can show do not make a new picture; they add up against the last
+// picture drawn, so a slow drift is drawn once it could be seen.
+constexpr float GEOMETRY_TOLERANCE = 1e-6f;  // relative, at least absolute near 0
+constexpr float COLOR_TOLERANCE = 1.0f / 4096;  // a sixteenth of an 8-bit step
+
+bool Near(float a, float b, float tolerance) {
+  const float scale = std::max({1.0f, std::abs(a), std::abs(b)});
+  return std::abs(a - b) <= tolerance * scale;
+}
+
+template <int N>
+bool Near(const glm::vec<N, float>& a, const glm::vec<N, float>& b, float tolerance) {
+  for (int i = 0; i < N; ++i)
+    if (!Near(a[i], b[i], tolerance)) return false;
+  return true;
+}
+
+bool Near(const glm::mat4& a, const glm::mat4& b) {
+  for (int i = 0; i < 4; ++i)
+    if (!Near(a[i], b[i], GEOMETRY_TOLERANCE)) return false;
+  return true;
+}
+
+bool NearColor(const Color& a, const Color& b) {
+  for (int i = 0; i < 4; ++i)
+    if (std::abs(a[i] - b[i]) > COLOR_TOLERANCE) return false;
+  return true;
+}
+
 bool Same(const MeshDraw& a, const MeshDraw& b) {
-  return a.meshKey == b.meshKey && a.model == b.model && a.color == b.color;
+  return a.meshKey == b.meshKey && Near(a.model, b.model) && NearColor(a.color, b.color);
 }
 
 bool Same(const SpriteDraw& a, const SpriteDraw& b) {
-  return a.spriteKey == b.spriteKey && a.shape == b.shape && a.model == b.model && a.size == b.size &&
-         a.color == b.color && a.sortingOrder == b.sortingOrder;
+  return a.spriteKey == b.spriteKey && a.shape == b.shape && Near(a.model, b.model) &&
+         Near(a.size, b.size, GEOMETRY_TOLERANCE) && NearColor(a.color, b.color) && a.sortingOrder == b.sortingOrder;
 }
 
 bool Same(const UiDraw& a, const UiDraw& b) {
-  if (a.kind != b.kind || a.color != b.color) return false;
-  if (a.kind == UiDraw::Kind::Image)
-    return a.corner[0] == b.corner[0] && a.corner[1] == b.corner[1] && a.corner[2] == b.corner[2] &&
-           a.corner[3] == b.corner[3];
-  return a.textKey == b.textKey && a.model == b.model && a.lo == b.lo && a.hi == b.hi && a.fontSize == b.fontSize &&
-         a.align == b.align;
+  if (a.kind != b.kind || !NearColor(a.color, b.color)) return false;
+  if (a.kind == UiDraw::Kind::Image) {
+    for (int i = 0; i < 4; ++i)
+      if (!Near(a.corner[i], b.corner[i], GEOMETRY_TOLERANCE)) return false;
+    return true;
+  }
+  return a.textKey == b.textKey && Near(a.model, b.model) && Near(a.lo, b.lo, GEOMETRY_TOLERANCE) &&
+         Near(a.hi, b.hi, GEOMETRY_TOLERANCE) && a.fontSize == b.fontSize && a.align == b.align;
 }
 
 template <typename T>
@@ -261,11 +295,15 @@ bool FramePicture::SameAs(const FramePicture& o) const {
   if (renderWidth != o.renderWidth || renderHeight != o.renderHeight || screenWidth != o.screenWidth ||
       screenHeight != o.screenHeight || hasScene != o.hasScene || hasCamera != o.hasCamera)
     return false;
-  if (view != o.view || projection != o.projection || cameraRotation != o.cameraRotation ||
-      cameraForward != o.cameraForward || background != o.background)
+  if (!Near(view, o.view) || !Near(projection, o.projection) ||
+      !Near(glm::vec4(cameraRotation.x, cameraRotation.y, cameraRotation.z, cameraRotation.w),
+            glm::vec4(o.cameraRotation.x, o.cameraRotation.y, o.cameraRotation.z, o.cameraRotation.w),
+            GEOMETRY_TOLERANCE) ||
+      !Near(cameraForward, o.cameraForward, GEOMETRY_TOLERANCE) || !NearColor(background, o.background))
     return false;
   // Without the stage the glow's strength shows nowhere.
-  if (postProcessing != o.postProcessing || (postProcessing && bloom != o.bloom)) return false;
+  if (postProcessing != o.postProcessing || (postProcessing && !Near(bloom, o.bloom, GEOMETRY_TOLERANCE)))
+    return false;
   return SameList(world.opaque, o.world.opaque) && SameList(world.transparent, o.world.transparent) &&
          SameList(world.sprites, o.world.sprites) && SameList(ui, o.ui);
 }

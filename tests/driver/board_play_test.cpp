@@ -535,6 +535,57 @@ TEST_F(BoardPlay, LiftingOffTheBoardOrOffTheScreenStillEndsTheTouch) {
   }
 }
 
+// ---- resolution and resizes ---------------------------------------------------------------
+
+// Touches are measured on the screen, whatever size the scene is drawn at: a
+// board that renders at a lowered resolution (the headless clock at 20
+// frames a second is slow enough for the adaptive resolution to step down
+// after 2 s, and again after 4 s) or on a screen that changed size under it
+// takes the same drag to the same steps.
+TEST_F(BoardPlay, TheSameDragStepsTheSameRowsAtEveryResolutionAndAfterAResize) {
+  const glm::ivec2 tall{1080, 1920}, small{720, 1280};
+  const struct {
+    const char* what;
+    glm::ivec2 screen;  // the run starts on it
+    double resizeAt;    // to `small`, when positive
+    double dragAt;
+    std::vector<std::string> args;
+    glm::ivec2 drawnAt;  // the scene's drawing size at the end
+  } cases[] = {
+      {"full resolution", tall, 0, 0.5, {}, tall},
+      // The two drags take 1.5 s; each run ends before the next step down (at 4.1 s).
+      {"level 1", tall, 0, 2.2, {"--fps", "20", "--seconds", "4"}, {864, 1536}},
+      {"level 0", tall, 0, 4.3, {"--fps", "20", "--seconds", "6.2"}, {648, 1152}},
+      {"resized", tall, 0.3, 0.6, {}, small},
+      {"resized at level 1", tall, 2.1, 2.3, {"--fps", "20", "--seconds", "4"}, {576, 1024}},
+  };
+  for (const Board& board : {kEasy, kHard}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(board.scene) + ", " + c.what);
+      // The drag is worked out on the screen it is played on.
+      const glm::ivec2 playedOn = c.resizeAt > 0 ? small : c.screen;
+      const Layout& layout = LayoutFor(board, playedOn);
+      Replay r(c.dragAt);
+      std::vector<Effect> effects{AlongRow(r, layout, kTopLeftBotRight, 1, 2.6f, 2)};
+      r.Pause(0.3);
+      effects.push_back(AlongRow(r, layout, kLeftRight, -1, 1.6f, 1));
+      std::string text = r.Text();
+      if (c.resizeAt > 0)
+        text = std::to_string(c.resizeAt) + " resize " + std::to_string(small.x) + " " + std::to_string(small.y) + "\n" + text;
+      SCOPED_TRACE("replay:\n" + text);
+      std::ofstream(Path("replay.txt"), std::ios::binary) << text;
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), {"--replay", Path("replay.txt"), "--dump-state", Path("state.json")});
+      Run(board, c.screen, args);
+      const Json state = Parse(ReadFile(Path("state.json")));
+      EXPECT_EQ(glm::ivec2(Vec2(Field(Field(state, "render"), "size"))), c.drawnAt);
+      const Json* stored = Field(state, "prefs").Find(board.key);
+      ASSERT_NE(stored, nullptr);
+      EXPECT_EQ(stored->Str(), ArrangementText(Apply(layout.Solved(), effects)));
+    }
+  }
+}
+
 // ---- a session --------------------------------------------------------------------------
 
 TEST_F(BoardPlay, ASessionReplaysToTheSameStateByteForByte) {

@@ -273,6 +273,32 @@ TEST_F(FrameRateTest, AManagerTakesTheSizeInForceAsItsFullSize) {
   EXPECT_EQ(SizeOf(board.display), (Size{691, 1382}));  // 691.2 x 1382.4
 }
 
+// A window resized, or a phone turned, while the resolution is lowered: the
+// new screen is the full size, and the level in force applies to it.
+TEST_F(FrameRateTest, ANewScreenBecomesTheFullSizeAtTheLevelInForce) {
+  FakeBoard board;
+  board.Stall();
+  ASSERT_EQ(board.manager.ScaleLevel(), 1);
+  board.display.SetScreenSize(2160, 1080);
+  EXPECT_EQ(board.manager.InitialWidth(), 2160);
+  EXPECT_EQ(board.manager.InitialHeight(), 1080);
+  EXPECT_EQ(SizeOf(board.display), (Size{1728, 864}));
+  EXPECT_EQ(board.display.Width(), 2160);
+  // The next step is taken from the new size, not the old one's aspect.
+  board.Stall();
+  EXPECT_EQ(SizeOf(board.display), (Size{1296, 648}));
+  // At full resolution a new screen is drawn at its own size.
+  FakeBoard full;
+  full.display.SetScreenSize(720, 1280);
+  EXPECT_EQ(SizeOf(full.display), (Size{720, 1280}));
+  EXPECT_EQ(full.manager.InitialWidth(), 720);
+  // A report of the same size is no resize.
+  int changes = 0;
+  full.display.OnScreenSizeChanged.Subscribe([&changes](int, int) { ++changes; });
+  full.display.SetScreenSize(720, 1280);
+  EXPECT_EQ(changes, 0);
+}
+
 TEST_F(FrameRateTest, FramesWithoutTimeLeaveTheLevelAlone) {
   FakeBoard board;
   EXPECT_EQ(board.manager.ComputeDownscaleLevel(), 2);
