@@ -24,6 +24,7 @@ test: build-dev
 
 bench: build-release
 	./build/release/bench/zorvane-bench
+	scripts/idle_cpu.sh build/release/app/zorvane
 
 clean:
 	rm -rf build

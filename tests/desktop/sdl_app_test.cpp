@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +163,35 @@ TEST_F(SdlAppRun, AResizedWindowIsTheNewScreenForRenderingAndInput) {
   ASSERT_TRUE(Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 300, 100), MouseButton(SDL_MOUSEBUTTONUP, 300, 100)}));
   ASSERT_EQ(pad.size(), 2u);
   EXPECT_EQ(pad[0].position, glm::vec2(300, 700));
+}
+
+// The window draws and presents a frame only when its picture changed, or
+// when what it showed may be gone.
+TEST_F(SdlAppRun, AFrameThatShowsNothingNewIsNeitherDrawnNorPresented) {
+  const uint64_t start = app->FramesDrawn();
+  ASSERT_GE(start, 1u);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Frame({}));
+  EXPECT_EQ(app->FramesDrawn(), start);
+
+  UiImage* padImage = app->GetRuntime().Scenes().ActiveScene()->Find("Pad")->GetComponent<UiImage>();
+  const struct {
+    const char* what;
+    std::function<std::vector<SDL_Event>()> cause;
+  } cases[] = {
+      {"the picture changes", [&] { padImage->color.r += 0.1f; return std::vector<SDL_Event>{}; }},
+      {"the window is exposed", [] { return std::vector<SDL_Event>{WindowEvent(SDL_WINDOWEVENT_EXPOSED)}; }},
+      {"the window is restored", [] { return std::vector<SDL_Event>{WindowEvent(SDL_WINDOWEVENT_RESTORED)}; }},
+      {"a screenshot wants the frame", [&] { app->wantsFrame = [] { return true; }; return std::vector<SDL_Event>{}; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t before = app->FramesDrawn();
+    ASSERT_TRUE(Frame(c.cause()));
+    app->wantsFrame = nullptr;
+    EXPECT_EQ(app->FramesDrawn(), before + 1);
+    ASSERT_TRUE(Frame({}));
+    EXPECT_EQ(app->FramesDrawn(), before + 1);
+  }
 }
 
 }  // namespace
