@@ -1,9 +1,11 @@
 // Cost of the board's per-frame work on the hard board, at rest and with a
-// ring mid-roll, and of one drag sample on its longest ring.
+// ring mid-roll, of gathering and comparing its picture, and of one drag
+// sample on its longest ring.
 #include <benchmark/benchmark.h>
 
 #include "board/board_script.h"
 #include "features/game_settings.h"
+#include "platform/core/picture_tracker.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/board_scene.h"
 
@@ -52,6 +54,18 @@ void BM_HardBoardFrameTickMidRoll(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HardBoardFrameTickMidRoll);
+
+// What every frame costs the back end before it may skip the GPU: gathering
+// the hard board's picture and comparing it with the last one drawn.
+void BM_HardBoardPictureAtRest(benchmark::State& state) {
+  HardBoard b;
+  b.platform.GetRuntime().RunFor(3.0);  // the opening eases settle
+  PictureTracker pictures;
+  Scene* scene = b.platform.GetRuntime().Scenes().ActiveScene();
+  if (pictures.Update(scene, b.platform.GetDisplay(), {})) pictures.Drawn();
+  for (auto _ : state) benchmark::DoNotOptimize(pictures.Update(scene, b.platform.GetDisplay(), {}));
+}
+BENCHMARK(BM_HardBoardPictureAtRest);
 
 void BM_DragSample(benchmark::State& state) {
   HardBoard b;
