@@ -55,6 +55,17 @@ TEST(Replay, FlipsToYUpFromTheBottomLeft) {
   EXPECT_EQ(small.events->at(0).position.y, 300.0f);
 }
 
+TEST(Replay, AResizeChangesTheScreenThatLaterPositionsFlipOn) {
+  const auto events = Good("0 down 10 100\n0.5 resize 720 1280\n0.6 up 10 100\n");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, ReplayEventKind::Pointer);
+  EXPECT_EQ(events[0].position.y, 1820.0f);
+  EXPECT_EQ(events[1].kind, ReplayEventKind::Resize);
+  EXPECT_EQ(events[1].screen, glm::ivec2(720, 1280));
+  EXPECT_EQ(events[1].time, 0.5);
+  EXPECT_EQ(events[2].position.y, 1180.0f);
+}
+
 TEST(Replay, SortsByTimeKeepingFileOrderWithinATime) {
   const auto events = Good("2 up 0 0\n1 down 0 0\n1 move 1 0\n0.5 move 2 0\n1 move 3 0\n");
   ASSERT_EQ(events.size(), 5u);
@@ -101,6 +112,12 @@ TEST(Replay, MalformedLinesNameTheirLine) {
       {"0 move 1e39 2\n", 1, "X '1e39'"},  // beyond a float
       {"0 up 1 nan\n", 1, "Y 'nan'"},
       {"\n\n\n\n0 down 1 2\n0 up 1\n", 6, "found only 3"},
+      {"0 resize 720\n", 1, "found only 3"},
+      {"0 resize 0 1280\n", 1, "width '0' is not a whole number of pixels from 1 to 16384"},
+      {"0 resize 720 1280.5\n", 1, "height '1280.5'"},
+      {"0 resize 720 99999\n", 1, "height '99999'"},
+      {"0 resize -720 1280\n", 1, "width '-720'"},
+      {"0 resize 720 1280 1\n", 1, "unexpected '1'"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.text);
