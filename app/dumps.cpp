@@ -136,7 +136,7 @@ void WriteBoardState(JsonWriter& out, const BoardScript& board) {
 // reused, so only this scene's sources count.
 void WriteSounds(JsonWriter& out, const BoardScript* board) {
   out.BeginArray();
-  const AudioScript* audio = board ? board->AudioScript : nullptr;
+  const AudioScript* audio = board ? dynamic_cast<const AudioScript*>(board->AudioScript) : nullptr;
   const auto* recorder = dynamic_cast<const RecordingAudioOutput*>(&AudioOutput::Instance());
   if (!recorder) recorder = &StandInAudioRecorder();
   if (audio) {

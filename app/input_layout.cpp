@@ -16,7 +16,8 @@ InputLayout ReadInputLayout(const Scene& scene, const std::vector<SlotScript*>& 
   // it converts against; a scene without one falls back to its canvas.
   const UiBoardScript* surface = nullptr;
   if (const SceneObject* boardObject = scene.Find("Board"))
-    if (const auto* board = boardObject->GetComponent<BoardScript>()) surface = board->UiBoardScript;
+    if (const auto* board = boardObject->GetComponent<BoardScript>())
+      surface = dynamic_cast<const UiBoardScript*>(board->UiBoardScript);
   if (surface) {
     for (const SlotScript* slot : slots)
       if (auto v = surface->TriOf(slot)) layout.tri[slot->Id] = {v->T, v->L, v->R};

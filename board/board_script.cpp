@@ -10,13 +10,13 @@
 #include "board/board_script.h"
 
 #include "board/board_arrangement.h"
+#include "board/touch_surface.h"
 #include "features/adaptive_resolution_manager.h"
 #include "features/game_settings.h"
-#include "input/ui_board_script.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/runtime.h"
-#include "presentation/audio_script.h"
+#include "presentation/sound_player.h"
 
 namespace zorvane {
 

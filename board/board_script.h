@@ -19,8 +19,8 @@
 namespace zorvane {
 
 class AdaptiveResolutionManager;
-class AudioScript;
-class UiBoardScript;
+class SoundPlayer;
+class TouchSurface;
 
 class BoardScript final : public Component {
  public:
@@ -35,13 +35,13 @@ class BoardScript final : public Component {
   // ---- set in the scene -------------------------------------------------
   std::string PuzzleKey;
   std::vector<SlotScript*> Slots;
-  zorvane::UiBoardScript* UiBoardScript = nullptr;
+  TouchSurface* UiBoardScript = nullptr;  // the board's touch surface
   std::vector<ChainScript*> Chains;
   ChainScript* LrChain = nullptr;
   ChainScript* TlbrChain = nullptr;
   ChainScript* TrblChain = nullptr;
   BoardColorObject* BoardColor = nullptr;
-  zorvane::AudioScript* AudioScript = nullptr;
+  SoundPlayer* AudioScript = nullptr;  // the scene's sound player
 
   // ---- start-up and the frame tick ----------------------------------------
   void Start() override;

@@ -5,11 +5,11 @@
 
 #include "platform/core/haptics.h"
 #include "platform/core/runtime.h"
-#include "presentation/audio_script.h"
+#include "presentation/sound_player.h"
 
 namespace zorvane {
 
-void ChainScript::Init(AudioScript* audio) {
+void ChainScript::Init(SoundPlayer* audio) {
   slotIndexDictionary.clear();
   for (size_t i = 0; i < Slots.size(); ++i) slotIndexDictionary[Slots[i]] = static_cast<int>(i);
   OtherSlots.clear();

@@ -19,7 +19,7 @@
 
 namespace zorvane {
 
-class AudioScript;
+class SoundPlayer;
 
 class ChainScript final : public Component {
  public:
@@ -48,7 +48,7 @@ class ChainScript final : public Component {
   Event<Move> OnMoveMade;
 
   // ---- set-up and per frame ---------------------------------------------
-  void Init(AudioScript* audio);
+  void Init(SoundPlayer* audio);
   void ExplicitLateUpdate();
 
   // ---- ring look-ups ----------------------------------------------------
@@ -101,7 +101,7 @@ class ChainScript final : public Component {
   float Now() const;
 
   std::unordered_map<const SlotScript*, int> slotIndexDictionary;
-  AudioScript* audioScript = nullptr;
+  SoundPlayer* audioScript = nullptr;
   std::vector<SlotScript*> OtherSlots;
   SlotScript* currentSlot = nullptr;
   glm::vec3 uiStartPosition{0};

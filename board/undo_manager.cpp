@@ -1,11 +1,11 @@
 // Undo and redo over the recorded drag moves.
 #include "board/undo_manager.h"
 
-#include "presentation/audio_script.h"
+#include "presentation/sound_player.h"
 
 namespace zorvane {
 
-UndoManager::UndoManager(const MoveExecutor& moveExecutor, AudioScript* audio)
+UndoManager::UndoManager(const MoveExecutor& moveExecutor, SoundPlayer* audio)
     : executor(moveExecutor), audioScript(audio) {}
 
 void UndoManager::RegisterMove(const Move& move) {

@@ -11,13 +11,13 @@
 
 namespace zorvane {
 
-class AudioScript;
+class SoundPlayer;
 
 class UndoManager {
  public:
   static constexpr size_t MAX_CAPACITY = 5000;
 
-  UndoManager(const MoveExecutor& executor, AudioScript* audioScript);
+  UndoManager(const MoveExecutor& executor, SoundPlayer* audioScript);
 
   Event<> OnAnimationFinished;
   std::list<Move> UndoMoves;  // oldest first
@@ -37,7 +37,7 @@ class UndoManager {
   Sequence Play(const Move& m);
 
   const MoveExecutor& executor;
-  AudioScript* audioScript;
+  SoundPlayer* audioScript;
 };
 
 }  // namespace zorvane

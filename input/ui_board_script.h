@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "board/touch_surface.h"
 #include "input/canvas_space_converter.h"
 #include "input/drag_handler.h"
 #include "input/input_layout_data.h"
@@ -23,7 +24,7 @@ namespace zorvane {
 class BoardScript;
 class SlotScript;
 
-class UiBoardScript final : public Component {
+class UiBoardScript final : public Component, public TouchSurface {
  public:
   // ---- set in the scene -------------------------------------------------
   UiRect* CanvasRect = nullptr;  // the board canvas's rectangle
@@ -35,7 +36,8 @@ class UiBoardScript final : public Component {
 
   // Once, at board start-up and before the chains' Init. Without an axis
   // script or a layout the surface stays as before Init.
-  void Init(BoardScript& board, std::function<void(bool)> selectCallback, std::function<void()> dragFinishedCallback);
+  void Init(BoardScript& board, std::function<void(bool)> selectCallback,
+            std::function<void()> dragFinishedCallback) override;
   // Recomputes every slot's input position after the view's scale changed;
   // nothing before Init.
   void UiResize();

@@ -8,27 +8,6 @@
 
 namespace zorvane {
 
-std::string_view SfxTypeName(SfxType type) {
-  switch (type) {
-    case SfxType::ReferenceOpen: return "ReferenceOpen";
-    case SfxType::ReferenceClose: return "ReferenceClose";
-    case SfxType::SettingsOpen: return "SettingsOpen";
-    case SfxType::SettingsClose: return "SettingsClose";
-    case SfxType::SettingsItemOn: return "SettingsItemOn";
-    case SfxType::SettingsItemOff: return "SettingsItemOff";
-    case SfxType::Undo: return "Undo";
-    case SfxType::Redo: return "Redo";
-    case SfxType::ShuffleClick: return "ShuffleClick";
-    case SfxType::ShuffleCharge: return "ShuffleCharge";
-    case SfxType::SolvePulse: return "SolvePulse";
-    case SfxType::MenuHide: return "MenuHide";
-    case SfxType::MenuShow: return "MenuShow";
-    case SfxType::Scan: return "Scan";
-    case SfxType::StartUnsolved: return "StartUnsolved";
-  }
-  return "Unknown";
-}
-
 std::string_view SfxGroupTypeName(SfxGroupType type) {
   switch (type) {
     case SfxGroupType::MoveSnap: return "MoveSnap";

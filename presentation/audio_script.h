@@ -15,33 +15,13 @@
 #include "platform/core/audio_source.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
+#include "presentation/sound_player.h"
 
 namespace zorvane {
 
-// There is no value 0.
-enum class SfxType : int32_t {
-  ReferenceOpen = 1,
-  ReferenceClose = 2,
-  SettingsOpen = 3,
-  SettingsClose = 4,
-  SettingsItemOn = 5,
-  SettingsItemOff = 6,
-  Undo = 7,
-  Redo = 8,
-  ShuffleClick = 9,
-  ShuffleCharge = 10,
-  SolvePulse = 11,
-  MenuHide = 12,
-  MenuShow = 13,
-  Scan = 14,
-  StartUnsolved = 15,
-};
-inline constexpr int32_t SFX_TYPE_COUNT = 15;
-
 enum class SfxGroupType : int32_t { MoveSnap = 0 };
 
-// "Undo", "MoveSnap", ...; "Unknown" for a value outside the enumeration.
-std::string_view SfxTypeName(SfxType type);
+// "MoveSnap"; "Unknown" for a value outside the enumeration.
 std::string_view SfxGroupTypeName(SfxGroupType type);
 
 // A group of interchangeable clips. LastPlayedTime lives on the group, so
@@ -57,7 +37,7 @@ class AudioClipGroupObject {
   std::shared_ptr<const AudioClip> GetRandomClip(Random& random) const;
 };
 
-class AudioScript final : public Component {
+class AudioScript final : public Component, public SoundPlayer {
  public:
   static constexpr float BGM_FADE_RATE = 7.0f;   // per second
   static constexpr double BGM_STOP_DELAY = 1.0;  // s of game time after the music is switched off
@@ -78,14 +58,14 @@ class AudioScript final : public Component {
   // the lookup builds it.
   void Start() override { BuildLookup(); }
 
-  void PlaySfx(SfxType sfxType);
-  void StopSfx(SfxType sfxType);
-  void PlaySnap();
-  void ToggleSfx(bool enabled);
-  void ToggleBgm(bool enabled);
+  void PlaySfx(SfxType sfxType) override;
+  void StopSfx(SfxType sfxType) override;
+  void PlaySnap() override;
+  void ToggleSfx(bool enabled) override;
+  void ToggleBgm(bool enabled) override;
   void StopBgm();
   // The music fade, from the board's frame tick.
-  void ExplicitLateUpdate();
+  void ExplicitLateUpdate() override;
 
   // ---- read-outs ----------------------------------------------------------
   bool SfxEnabled() const { return sfxEnabled; }

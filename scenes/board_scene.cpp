@@ -12,6 +12,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/ui.h"
 #include "platform/core/rotation.h"
+#include "presentation/audio_script.h"
 #include "presentation/scaler_script.h"
 #include "scenes/board_audio.h"
 #include "scenes/board_geometry.h"

@@ -25,18 +25,21 @@ class SoundBoard {
     prefs_ = MakeMemoryPreferenceStore();
     if (regular) prefs_->SetInt(BoardScript::TUTORIAL_KEY, 1);
     run_ = std::make_unique<BoardRun>(scene, prefs_.get());
+    // The board sees only the player's few calls; the tests read its sources.
+    audio_ = dynamic_cast<AudioScript*>(board().AudioScript);
   }
   BoardRun& run() { return *run_; }
   BoardScript& board() { return run_->board(); }
-  AudioScript& audio() { return *board().AudioScript; }
+  AudioScript& audio() { return *audio_; }
+  AudioScript* audioOrNull() { return audio_; }
   std::vector<double> SnapTimes() const {
     std::vector<double> times;
-    for (const AudioEvent& e : recorder.EventsOf(run_->board().AudioScript->SfxAudioSource->Id()))
+    for (const AudioEvent& e : recorder.EventsOf(audio_->SfxAudioSource->Id()))
       if (e.kind == AudioEventKind::OneShot) times.push_back(e.time);
     return times;
   }
   std::vector<AudioEvent> EffectEvents(SfxType type) const {
-    return recorder.EventsOf(run_->board().AudioScript->SourceOf(type)->Id());
+    return recorder.EventsOf(audio_->SourceOf(type)->Id());
   }
 
   RecordingAudioOutput recorder;
@@ -45,13 +48,14 @@ class SoundBoard {
   ScopedAudioOutput scope_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<BoardRun> run_;
+  AudioScript* audio_ = nullptr;
 };
 
 class BoardSound : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BoardSound, TheSceneWiresEveryEffectTheSnapsAndTheMusic) {
   SoundBoard s(GetParam());
-  AudioScript* audio = s.board().AudioScript;
+  AudioScript* audio = s.audioOrNull();
   ASSERT_NE(audio, nullptr);
   const SoundBank& bank = GameSoundBank();
   for (int32_t v = 1; v <= SFX_TYPE_COUNT; ++v) {
