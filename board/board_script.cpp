@@ -5,8 +5,7 @@
 // while it initialises, so the board subscribes to it first; the slots are
 // coloured before the chains learn their rings; the tutorial state is chosen
 // last. Components that arrive later (menu, start overlay, shuffle, timer,
-// tutorial, chrome, effects, touch surface, sound) join at the step marked
-// for them.
+// tutorial, chrome, effects) join where a comment names them.
 #include "board/board_script.h"
 
 #include "board/board_arrangement.h"
@@ -27,43 +26,51 @@ void BoardScript::Start() {
   Runtime& rt = GetRuntime();
   PreferenceStore& prefs = rt.Prefs();
 
-  GameSettings::Init(rt.GetDisplay());                            // 1
-  saveBuffer.assign(Slots.size(), 0);                             // 2
-  saveKey = std::string(VERSION_KEY) + PuzzleKey;                 // 3
-  if (!prefs.HasKey(VERSION_KEY)) prefs.SetInt(VERSION_KEY, 1);   // 4
-  // 5, 6: the settings menu and the start overlay subscribe here.
-  // The settings menu will apply all six stored switches here; until it
-  // exists, the board applies the two sound switches itself (on when absent).
+  // The platform's one-time set-up; only the first scene of the process to start has it take effect.
+  GameSettings::Init(rt.GetDisplay());
+  // One colour index per slot, reused by every save, under this puzzle's own key.
+  saveBuffer.assign(Slots.size(), 0);
+  saveKey = std::string(VERSION_KEY) + PuzzleKey;
+  // The version marker is written once and never changed.
+  if (!prefs.HasKey(VERSION_KEY)) prefs.SetInt(VERSION_KEY, 1);
+  // The settings menu subscribes and applies the stored switches here, then
+  // the start overlay subscribes. Until the menu exists, the board applies
+  // the two sound switches itself (on when absent).
   if (AudioScript) {
     AudioScript->ToggleSfx(prefs.GetInt("v1.0-sfx", 1) != 0);
     AudioScript->ToggleBgm(prefs.GetInt("v1.0-bgm", 1) != 0);
   }
-  Load();                                                         // 7
-  if (BoardColor) BoardColor->Init();                             // 8
-  for (SlotScript* slot : Slots) {                                // 9
+  // The stored arrangement, then the palette's lookup, then every slot in its stored colour.
+  Load();
+  if (BoardColor) BoardColor->Init();
+  for (SlotScript* slot : Slots) {
     const auto id = static_cast<size_t>(slot->Id);
     const int32_t color = id < saveBuffer.size() ? saveBuffer[id] : 0;
     slot->Init(static_cast<ElementColor>(color), *BoardColor);
   }
-  resolutionManager = std::make_unique<AdaptiveResolutionManager>(rt);  // 10
-  moveExecutor = std::make_unique<MoveExecutor>(rt);                     // 11
-  // 12: the tutorial is created here.
-  undoManager = std::make_unique<UndoManager>(*moveExecutor, AudioScript);  // 13
+  // The resolution manager records the screen size as it is now.
+  resolutionManager = std::make_unique<AdaptiveResolutionManager>(rt);
+  moveExecutor = std::make_unique<MoveExecutor>(rt);
+  // The tutorial is created from the executor and subscribed here.
+  undoManager = std::make_unique<UndoManager>(*moveExecutor, AudioScript);
   undoManager->OnAnimationFinished.Subscribe([this] { UndoAnimationFinished(); });
-  // 14, 15: the shuffler and the reference menu subscribe here.
-  if (UiBoardScript)                                              // 16
+  // The shuffler gets the executor and its fill gauge and subscribes here, then the reference menu.
+  // The touch surface, then every chain; the board hears each chain's steps and drag moves.
+  if (UiBoardScript)
     UiBoardScript->Init(*this, [this](bool on) { SelectCallback(on); }, [this] { DragFinishedCallback(); });
-  for (ChainScript* chain : Chains) {                             // 17
+  for (ChainScript* chain : Chains) {
     chain->Init(AudioScript);
     chain->OnMoveMade.Subscribe([this](const Move& m) { MoveMade(m); });
     chain->OnStepMade.Subscribe([this] { StepMade(); });
   }
-  // 18, 19: the shuffle button and the command buttons bind here.
-  UpdateCommandButtons();                                         // 20
-  // 21: the reference menu is deactivated here.
-  if (!prefs.HasKey(TUTORIAL_KEY)) {                              // 22
+  // The shuffle button's press and release and the command buttons' clicks bind here.
+  // With both histories empty, undo and redo start switched off.
+  UpdateCommandButtons();
+  // The reference menu is hidden here.
+  // Last, the state: the tutorial until its marker is stored, and then regular play.
+  if (!prefs.HasKey(TUTORIAL_KEY)) {
     state = State::Tutorial;
-    // The first run shows the solved board; the stored arrangement is left alone.
+    // The tutorial starts from the solved board; the stored arrangement is left alone.
     for (SlotScript* slot : Slots) slot->Reset();
     RefreshFrameRate();
   } else {
@@ -124,7 +131,7 @@ void BoardScript::Load() {
 
 bool BoardScript::Showable(const std::vector<int32_t>& colors) {
   if (!BoardColor) return false;
-  // The palette's lookup is built at step 8; building it now as well is harmless.
+  // Load runs before start-up builds the palette's lookup; building it here as well is harmless.
   BoardColor->Init();
   for (int32_t c : colors)
     if (!BoardColor->Has(static_cast<ElementColor>(c))) return false;

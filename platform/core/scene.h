@@ -70,8 +70,8 @@ class SceneLoad final : public AsyncOperation {
   bool allowSceneActivation = true;
 
   const std::string& SceneName() const { return name_; }
-  // 0 when asked for, 0.9 when loaded and held back, 1 when active (Unity's
-  // scale, which players of this genre's tools know).
+  // 0 when asked for, 0.9 when loaded and held back, 1 when active: a
+  // loading bar stops just short of full while the scene waits to be shown.
   float Progress() const { return done_ ? 1.0f : (scene_ ? 0.9f : 0.0f); }
   bool IsDone() const override { return done_; }
 
