@@ -1,6 +1,6 @@
 // The named sound effects and the few calls through which the rest of the
-// game plays sounds. The board and the features reach the sound player only
-// through this header, so they do not depend on its sources and clips.
+// game plays sounds. The board reaches the sound player only through this
+// header, so it does not depend on the player's sources and clips.
 #pragma once
 
 #include <cstdint>

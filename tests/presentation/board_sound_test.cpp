@@ -38,9 +38,7 @@ class SoundBoard {
       if (e.kind == AudioEventKind::OneShot) times.push_back(e.time);
     return times;
   }
-  std::vector<AudioEvent> EffectEvents(SfxType type) const {
-    return recorder.EventsOf(audio_->SourceOf(type)->Id());
-  }
+  std::vector<AudioEvent> EffectEvents(SfxType type) const { return recorder.EventsOf(audio_->SourceOf(type)->Id()); }
 
   RecordingAudioOutput recorder;
 
