@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/decimal_text.h"
+
 namespace zorvane {
 namespace {
 
@@ -30,6 +32,8 @@ constexpr const char* kUsage =
     "  --screenshot S:PATH  save the frame shown at S seconds of game time as PNG (repeatable);\n"
     "                       headless runs then draw offscreen (SDL_VIDEODRIVER=offscreen needs no display)\n"
     "  --record FILE        write the window's pointer input as a replay file\n"
+    "  --locale NAME        show decimals as that installed locale does, e.g. de_DE.UTF-8\n"
+    "                       ('locale -a' lists them; default: C headless, the system's in the window)\n"
     "  --help               show this\n";
 
 // Quoted for a message; long or unprintable values stay readable.
@@ -216,6 +220,14 @@ struct Parser {
     if (flag == "--dump-state") return Path(flag, o.dumpStatePath);
     if (flag == "--screenshot") return Screenshot(o);
     if (flag == "--record") return Path(flag, o.recordPath);
+    if (flag == "--locale") {
+      std::string_view v;
+      if (!Value(flag, v)) return false;
+      if (!IsPlainLocaleName(v))
+        return Fail("--locale: " + Quote(v) + " is not a locale name (letters, digits and ._@- such as de_DE.UTF-8)");
+      o.locale = v;
+      return true;
+    }
     return Fail("unknown flag " + Quote(flag));
   }
 };

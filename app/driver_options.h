@@ -37,6 +37,9 @@ struct DriverOptions {
   std::vector<ScreenshotRequest> screenshots;
   // The window's pointer input, written as a replay file.
   std::string recordPath;
+  // --locale: whose decimal separator numbers are shown with. Empty: "C"
+  // (a point) headless, the player's own in the window.
+  std::string locale;
   // Whether --screen was given: the window opens at DEFAULT_WINDOW_* otherwise.
   bool screenGiven = false;
 };

@@ -19,6 +19,7 @@
 #include "app/replay.h"
 #include "app/screenshots.h"
 #include "app/window_run.h"
+#include "platform/core/decimal_text.h"
 #include "platform/core/frame_shell.h"
 #include "platform/core/log.h"
 #include "platform/core/picture_tracker.h"
@@ -187,6 +188,10 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     return Refuse("--screenshot at " + std::to_string(lastShot) + " s is past the end of the run (--seconds " +
                   std::to_string(*o.seconds) + ")");
 
+  // The name was checked for its form; whether the machine has it only the C library knows.
+  if (!o.locale.empty() && !LocaleDecimalSeparator(o.locale))
+    return Refuse("--locale: no locale '" + o.locale + "' is installed here ('locale -a' lists those that are)");
+
   if (!o.headless) return RunWindow(o, sceneName, registerScenes);
 
   const double seconds =
@@ -213,6 +218,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   ho.screenWidth = o.screenWidth;
   ho.screenHeight = o.screenHeight;
   ho.prefs = store.get();
+  if (!o.locale.empty()) ho.locale = o.locale;
   HeadlessPlatform platform(ho);
   Runtime& rt = platform.GetRuntime();
   registerScenes(rt.Scenes());

@@ -229,6 +229,9 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render) {
   out.Int(render.renderHeight);
   out.EndArray();
   out.EndObject();
+  out.Key("locale").BeginObject();
+  out.Key("decimalSeparator").String(rt.DecimalSeparator());
+  out.EndObject();
   out.EndObject();
   return out.Text() + "\n";
 }

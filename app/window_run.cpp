@@ -57,6 +57,7 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
   ao.seed = o.seed;
   ao.prefs = store.get();
   ao.render.assetsFolder = FindAssetsFolder();
+  ao.locale = o.locale;
   std::string why;
   std::unique_ptr<SdlApp> app = SdlApp::Create(ao, &why);
   if (!app) {

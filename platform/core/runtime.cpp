@@ -8,6 +8,10 @@ Runtime::Runtime(FrameClock& clock, PreferenceStore& prefs, UtcClock& utc, Displ
 
 Runtime::~Runtime() { scenes_.UnloadAll(); }
 
+void Runtime::SetDecimalSeparator(std::string_view separator) {
+  decimalSeparator_ = UsableDecimalSeparator(separator);
+}
+
 void Runtime::RunFrame() {
   const Nanos now = clock_.NextFrameTime(framesRun_);
   time_.delta = framesRun_ == 0 ? clock_.FirstDelta() : now - time_.now;

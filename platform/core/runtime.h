@@ -14,7 +14,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "platform/core/acceleration_sensor.h"
+#include "platform/core/decimal_text.h"
 #include "platform/core/delayed_calls.h"
 #include "platform/core/display.h"
 #include "platform/core/event.h"
@@ -50,6 +54,18 @@ class Runtime {
   UtcClock& Utc() { return utc_; }
   Display& GetDisplay() { return display_; }
 
+  // The device's acceleration sensor: one that reads zero unless the back
+  // end sets its own. nullptr puts the zero one back; the back end keeps
+  // ownership, and a sensor it sets must outlive the runtime or be unset.
+  const AccelerationSensor& Accelerometer() const { return *accelerometer_; }
+  void SetAccelerometer(const AccelerationSensor* sensor) { accelerometer_ = sensor ? sensor : &zeroSensor_; }
+
+  // The decimal separator of the player's locale, which the back end reads
+  // once at start-up; "." until it does. One a number cannot be written
+  // with (empty, or holding a digit) is taken as ".".
+  const std::string& DecimalSeparator() const { return decimalSeparator_; }
+  void SetDecimalSeparator(std::string_view separator);
+
   void RunFrame();
   // Runs frames until `seconds` of game time have passed.
   void RunFor(double seconds);
@@ -63,6 +79,9 @@ class Runtime {
   UtcClock& utc_;
   Display& display_;
   Random random_;
+  ZeroAccelerationSensor zeroSensor_;
+  const AccelerationSensor* accelerometer_ = &zeroSensor_;
+  std::string decimalSeparator_{DEFAULT_DECIMAL_SEPARATOR};
   FrameTime time_;
   uint64_t framesRun_ = 0;
   SequenceScheduler sequences_{time_};

@@ -1,6 +1,9 @@
 // Assembles the headless back end.
 #include "platform/headless/headless_platform.h"
 
+#include "platform/core/decimal_text.h"
+#include "platform/core/log.h"
+
 namespace zorvane {
 namespace {
 // The runtime's time is not there yet when the UTC clock is made; this one
@@ -16,6 +19,10 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options)
   utc_ = std::make_unique<GameTimeUtcClock>(kNoTime, options.utcStart);
   runtime_ = std::make_unique<Runtime>(clock_, *prefs_, *utc_, display_, options.seed);
   utc_->Follow(runtime_->Time());
+  runtime_->SetAccelerometer(&accelerometer_);
+  const std::optional<std::string> separator = LocaleDecimalSeparator(options.locale);
+  if (!separator) LogError("headless: no locale '", options.locale, "' on this machine; decimals are written with '.'");
+  runtime_->SetDecimalSeparator(separator.value_or(std::string(DEFAULT_DECIMAL_SEPARATOR)));
   haptics_ = std::make_unique<RecordingHaptics>(runtime_->Time());
   Haptics::SetInstance(haptics_.get());
 }

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/core/acceleration_sensor.h"
 #include "platform/core/datetime.h"
 #include "platform/core/display.h"
 #include "platform/core/game_time.h"
@@ -55,6 +57,10 @@ struct HeadlessOptions {
   PreferenceStore* prefs = nullptr;
   // Where the UTC clock starts.
   DateTime utcStart = DateTime::FromParts(2026, 1, 1, 0, 0, 0);
+  // The locale whose decimal separator the game writes numbers with; "C"
+  // (a point) keeps every run alike on every machine. One that is not
+  // installed is logged and the point is used.
+  std::string locale = "C";
 };
 
 class HeadlessPlatform {
@@ -69,12 +75,15 @@ class HeadlessPlatform {
   RecordingHaptics& Haptic() { return *haptics_; }
   Display& GetDisplay() { return display_; }
   const FixedStepClock& Clock() const { return clock_; }
+  // The runtime's acceleration sensor: zero until a test sets a reading.
+  HeldAccelerationSensor& Accelerometer() { return accelerometer_; }
 
  private:
   FixedStepClock clock_;
   Display display_;
   std::unique_ptr<PreferenceStore> ownPrefs_;
   PreferenceStore* prefs_;
+  HeldAccelerationSensor accelerometer_;
   // The clock and haptics read the runtime's time, which lives in the runtime;
   // they are made right after it.
   std::unique_ptr<GameTimeUtcClock> utc_;

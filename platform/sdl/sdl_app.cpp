@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/core/camera.h"
+#include "platform/core/decimal_text.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -32,6 +33,12 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& o, std::string* erro
   app->display_.SetScreenSize(w, h);
   app->runtime_ = std::make_unique<Runtime>(app->clock_, *o.prefs, app->utc_, app->display_, o.seed);
   app->shell_ = std::make_unique<FrameShell>(*app->runtime_);
+  if (const std::optional<std::string> separator = LocaleDecimalSeparator(o.locale)) {
+    app->runtime_->SetDecimalSeparator(*separator);
+  } else {
+    LogWarn("sdl: the locale ", o.locale.empty() ? "the environment names" : "'" + o.locale + "'",
+            " is not installed; decimals are written with '.'");
+  }
   SdlApp* self = app.get();
   app->frameBegin_ = app->runtime_->OnFrameBegin.Subscribe([self] { self->FrameBegin(); });
   app->render_ = app->runtime_->OnRender.Subscribe([self] { self->Render(); });

@@ -34,6 +34,9 @@ struct SdlAppOptions {
   // The store the game plays on; the caller's, and it must outlive the app.
   PreferenceStore* prefs = nullptr;
   RenderSettings render;
+  // The locale whose decimal separator the game writes numbers with; empty:
+  // the player's own, as LC_ALL, LC_NUMERIC or LANG name it.
+  std::string locale;
 };
 
 class SdlApp {

@@ -4,13 +4,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/decimal_text.h"
 #include "tests/desktop/desktop_env.h"
 #include "tests/desktop/probe_scene.h"
+#include "tests/support/process.h"
 
 namespace zorvane {
 namespace {
@@ -191,6 +194,40 @@ TEST_F(SdlAppRun, AFrameThatShowsNothingNewIsNeitherDrawnNorPresented) {
     EXPECT_EQ(app->FramesDrawn(), before + 1);
     ASSERT_TRUE(Frame({}));
     EXPECT_EQ(app->FramesDrawn(), before + 1);
+  }
+}
+
+// The window reads the player's locale once, as the environment names it,
+// unless it is given one; the process's own number format stays "C".
+TEST(SdlAppLocale, TheDecimalSeparatorComesFromTheEnvironmentOrTheGivenLocale) {
+  if (!LocaleDecimalSeparator("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/deps.sh makes it)";
+  struct Case {
+    const char* environment;
+    const char* locale;
+    const char* separator;
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", "", ","},
+      {"C", "", "."},
+      {"C", "de_DE.UTF-8", ","},
+      {"de_DE.UTF-8", "C", "."},
+      {"xx_NOWHERE.UTF-8", "", "."},
+  };
+  testing::ScopedEnvironmentVariable environment("LC_ALL", "C");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.environment) + " / " + c.locale);
+    environment.Set(c.environment);
+    CountingStore store;
+    SdlAppOptions o;
+    o.visible = false;
+    o.prefs = &store;
+    o.render.assetsFolder = ZORVANE_ASSETS_DIR;
+    o.locale = c.locale;
+    std::string why;
+    std::unique_ptr<SdlApp> app = SdlApp::Create(o, &why);
+    ASSERT_TRUE(app) << why;
+    EXPECT_EQ(app->GetRuntime().DecimalSeparator(), c.separator);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
   }
 }
 

@@ -36,6 +36,7 @@ TEST(DriverOptions, DefaultsWithoutFlags) {
   EXPECT_TRUE(o.replayPath.empty());
   EXPECT_TRUE(o.dumpLayoutPath.empty());
   EXPECT_TRUE(o.dumpStatePath.empty());
+  EXPECT_TRUE(o.locale.empty());
 }
 
 struct GoodCase {
@@ -80,6 +81,8 @@ TEST(DriverOptions, EachFlagSetsItsValue) {
        [](const DriverOptions& o) { EXPECT_EQ(o.prefWrites.at(0).value, PrefValue(std::string("5"))); }},
       {{"--help", "--no-such-flag"}, [](const DriverOptions& o) { EXPECT_TRUE(o.help); }},
       {{"-h"}, [](const DriverOptions& o) { EXPECT_TRUE(o.help); }},
+      {{"--locale", "de_DE.UTF-8"}, [](const DriverOptions& o) { EXPECT_EQ(o.locale, "de_DE.UTF-8"); }},
+      {{"--locale", "sr_RS@latin", "--locale", "C"}, [](const DriverOptions& o) { EXPECT_EQ(o.locale, "C"); }},
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -139,6 +142,11 @@ TEST(DriverOptions, EachBadFlagIsNamed) {
       {{"--dump-layout", ""}, "--dump-layout", "non-empty path"},
       {{"--dump-state", ""}, "--dump-state", "non-empty path"},
       {{"--dump-state"}, "--dump-state", "needs a value"},
+      {{"--locale"}, "--locale", "needs a value"},
+      {{"--locale", ""}, "--locale", "not a locale name"},
+      {{"--locale", "../../tmp/x"}, "--locale", "not a locale name"},
+      {{"--locale", "de DE"}, "--locale", "not a locale name"},
+      {{"--locale", std::string(65, 'a')}, "--locale", "not a locale name"},
       // The first bad flag is the one reported.
       {{"--fps", "0", "--seed", "x"}, "--fps", "out of range"},
   };

@@ -115,6 +115,7 @@ TEST_F(DriverRun, RefusedRunsNameTheProblemAndWriteNothing) {
       {{"--replay", goodReplay, "--scene", "Nowhere"}, "--scene: no scene named 'Nowhere'"},
       {{"--dump-layout", Out("missing/layout.json")}, "--dump-layout"},
       {{"--dump-state", work().string()}, "--dump-state"},
+      {{"--locale", "xx_NOWHERE.UTF-8"}, "--locale: no locale 'xx_NOWHERE.UTF-8' is installed here ('locale -a'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -265,7 +266,7 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   const Json s = State({"--scene", "HardScene", "--seconds", "0.5"});
   ASSERT_TRUE(s.IsObject());
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
-                                                "haptics", "render"}));
+                                                "haptics", "render", "locale"}));
   EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
   EXPECT_TRUE(s.Find("time")->IsNumber());
   EXPECT_TRUE(s.Find("frames")->IsInt());
@@ -287,6 +288,30 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   EXPECT_TRUE(s.Find("prefs")->IsObject());
   EXPECT_TRUE(s.Find("sounds")->IsArray());
   EXPECT_TRUE(s.Find("haptics")->IsInt());
+  EXPECT_EQ(s.Find("locale")->Keys(), (std::vector<std::string>{"decimalSeparator"}));
+}
+
+// Headless runs write decimals alike on every machine unless told a locale;
+// the player's own environment does not leak in.
+TEST_F(DriverRun, TheDecimalSeparatorFollowsLocaleAndNotTheEnvironment) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string separator;
+  };
+  const Case cases[] = {
+      {{}, "."},
+      {{"--locale", "C"}, "."},
+      {{"--locale", "de_DE.UTF-8"}, ","},
+  };
+  const ::zorvane::testing::ScopedEnvironmentVariable commaPlayer("LC_ALL", "de_DE.UTF-8");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = {"--seconds", "0.1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Json s = State(args);
+    ASSERT_TRUE(s.Find("locale"));
+    EXPECT_EQ(s.Find("locale")->Find("decimalSeparator")->Str(), c.separator);
+  }
 }
 
 class LayoutDump : public DriverRun, public ::testing::WithParamInterface<const char*> {};
