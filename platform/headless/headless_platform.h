@@ -58,8 +58,9 @@ struct HeadlessOptions {
   // Where the UTC clock starts.
   DateTime utcStart = DateTime::FromParts(2026, 1, 1, 0, 0, 0);
   // The locale whose decimal separator the game writes numbers with; "C"
-  // (a point) keeps every run alike on every machine. One that is not
-  // installed is logged and the point is used.
+  // (a point) keeps every run alike on every machine; empty takes the one
+  // the environment names. One that is not installed is logged and the
+  // point is used.
   std::string locale = "C";
 };
 
