@@ -2,6 +2,8 @@
 // a whole file and quoting an argument for the shell.
 #pragma once
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,11 +13,13 @@
 
 namespace zorvane::testing {
 
-// A fresh, empty folder for the running test, named after it so parallel
-// tests never share one: <temp>/<prefix><suite>_<test>.
+// A fresh, empty folder for the running test, named after it and the
+// process so that parallel tests, and the suites of two checkouts run at
+// once, never share one: <temp>/<prefix><pid>_<suite>_<test>.
 inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+  std::string name =
+      std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
   const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / (prefix + name);
