@@ -13,6 +13,13 @@ namespace {
 
 using ::testing::HasSubstr;
 
+ReplayEvent At(double time, int line) {
+  ReplayEvent e;
+  e.time = time;
+  e.line = line;
+  return e;
+}
+
 struct LengthCase {
   std::optional<double> seconds;  // --seconds
   int fps;
@@ -53,7 +60,7 @@ TEST(HeadlessRunLength, ComesFromTheFlagsTheReplayOrTheLastScreenshotAndIsBounde
     o.fps = c.fps;
     if (c.screenshot > 0) o.screenshots.push_back({c.screenshot, "shot.png"});
     std::vector<ReplayEvent> events;
-    if (c.replayEnd) events = {{0, PointerAction::Down, {}, 1}, {*c.replayEnd, PointerAction::Up, {}, 2}};
+    if (c.replayEnd) events = {At(0, 1), At(*c.replayEnd, 2)};
     const RunLength length = HeadlessRunLength(o, events);
     if (c.error.empty()) {
       EXPECT_EQ(length.error, "");
@@ -65,9 +72,7 @@ TEST(HeadlessRunLength, ComesFromTheFlagsTheReplayOrTheLastScreenshotAndIsBounde
 }
 
 TEST(DropEventsAfter, RemovesTheEventsPastTheEndAndNamesTheFirst) {
-  const std::vector<ReplayEvent> events = {
-      {0.5, PointerAction::Down, {}, 2}, {1, PointerAction::Move, {}, 3}, {1.0000000001, PointerAction::Move, {}, 5},
-      {2, PointerAction::Up, {}, 6}, {2, PointerAction::Down, {}, 7}};
+  const std::vector<ReplayEvent> events = {At(0.5, 2), At(1, 3), At(1.0000000001, 5), At(2, 6), At(2, 7)};
   struct Case {
     double seconds;
     size_t kept;
