@@ -36,7 +36,7 @@ RunLength HeadlessRunLength(const DriverOptions& o, const std::vector<ReplayEven
   if (frames > MAX_RUN_FRAMES) {
     length.error = source + " at --fps " + std::to_string(o.fps) + " is " + FormatNumber(frames) +
                    " frames, more than a run may take (" + FormatNumber(MAX_RUN_FRAMES) +
-                   "); lower --fps or give a shorter --seconds";
+                   "); lower --fps or " + (o.seconds ? "give a shorter --seconds" : "end the run sooner with --seconds");
   }
   return length;
 }

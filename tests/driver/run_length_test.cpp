@@ -48,7 +48,9 @@ TEST(HeadlessRunLength, ComesFromTheFlagsTheReplayOrTheLastScreenshotAndIsBounde
        "--seconds 10000.001 at --fps 1000 is 10000001 frames, more than a run may take (10000000); lower --fps or "
        "give a shorter --seconds"},
       {86400, 1000, std::nullopt, 0, 0, "is 86400000 frames"},
-      {std::nullopt, 1000, 86398, 0, 0, "the replay's end at 86398 s plus its 2 s tail at --fps 1000 is 86400000 frames"},
+      {std::nullopt, 1000, 86398, 0, 0,
+       "the replay's end at 86398 s plus its 2 s tail at --fps 1000 is 86400000 frames, more than a run may take "
+       "(10000000); lower --fps or end the run sooner with --seconds"},
       {std::nullopt, 1000, 9998.001, 0, 0, "is 10000001 frames"},
       {std::nullopt, 1000, std::nullopt, 86400, 0, "the last --screenshot, at 86400 s, at --fps 1000 is 86400000 frames"},
   };
