@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/decimal_text.h"
+#include "platform/core/quoted.h"
 
 namespace zorvane {
 namespace {
@@ -25,8 +26,9 @@ constexpr const char* kUsage =
     "  --set KEY=INT        store an integer before the scene starts (repeatable)\n"
     "  --set-text KEY=TEXT  store a text before the scene starts (repeatable)\n"
     "  --replay FILE        pointer events to play, one a line: 'T down|move|up X Y'\n"
-    "                       (T in seconds of game time, X and Y in pixels from the top-left),\n"
-    "                       or 'T resize W H' for a screen that changes size\n"
+    "                       (T in seconds of game time, never going back; X and Y in pixels from the\n"
+    "                       top-left, within a million either way), or 'T resize W H' for a screen\n"
+    "                       that changes size; at most 64 MiB\n"
     "  --dump-layout PATH   write the board's layout as JSON after start-up ('-': stdout)\n"
     "  --dump-state PATH    write the game's state as JSON when the run ends ('-': stdout)\n"
     "  --screenshot S:PATH  save the frame shown at S seconds of game time as PNG (repeatable);\n"
@@ -35,17 +37,6 @@ constexpr const char* kUsage =
     "  --locale NAME        show decimals as that installed locale does, e.g. de_DE.UTF-8\n"
     "                       ('locale -a' lists them; default: C headless, the system's in the window)\n"
     "  --help               show this\n";
-
-// Quoted for a message; long or unprintable values stay readable.
-std::string Quote(std::string_view text) {
-  std::string out = "'";
-  for (size_t i = 0; i < text.size() && i < 60; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-  }
-  if (text.size() > 60) out += "...";
-  return out + "'";
-}
 
 enum class NumberError { None, NotANumber, OutOfRange };
 
@@ -92,9 +83,9 @@ struct Parser {
     const NumberError e = ParseWhole(v, n);
     const std::string range = " (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
     if (e == NumberError::NotANumber)
-      return Fail(std::string(flag) + ": " + Quote(v) + " is not a whole number" + range);
+      return Fail(std::string(flag) + ": " + Quoted(v) + " is not a whole number" + range);
     if (e == NumberError::OutOfRange || n < lo || n > hi)
-      return Fail(std::string(flag) + ": " + Quote(v) + " is out of range" + range);
+      return Fail(std::string(flag) + ": " + Quoted(v) + " is out of range" + range);
     out = n;
     return true;
   }
@@ -112,10 +103,10 @@ struct Parser {
     if (!Value(flag, v)) return false;
     const size_t eq = v.find('=');
     if (eq == std::string_view::npos)
-      return Fail(std::string(flag) + ": " + Quote(v) + " is not KEY=" + (flag == "--set" ? "INT" : "TEXT"));
+      return Fail(std::string(flag) + ": " + Quoted(v) + " is not KEY=" + (flag == "--set" ? "INT" : "TEXT"));
     key = v.substr(0, eq);
     value = v.substr(eq + 1);
-    if (key.empty()) return Fail(std::string(flag) + ": " + Quote(v) + " has an empty key");
+    if (key.empty()) return Fail(std::string(flag) + ": " + Quoted(v) + " has an empty key");
     return true;
   }
 
@@ -124,14 +115,14 @@ struct Parser {
     if (!Value("--screen", v)) return false;
     const size_t x = v.find('x');
     int w = 0, h = 0;
-    const std::string bad = "--screen: " + Quote(v) + " is not WxH (e.g. 1080x1920)";
+    const std::string bad = "--screen: " + Quoted(v) + " is not WxH (e.g. 1080x1920)";
     if (x == std::string_view::npos) return Fail(bad);
     const NumberError ew = ParseWhole(v.substr(0, x), w);
     const NumberError eh = ParseWhole(v.substr(x + 1), h);
     if (ew == NumberError::NotANumber || eh == NumberError::NotANumber) return Fail(bad);
     if (ew == NumberError::OutOfRange || eh == NumberError::OutOfRange || w < 1 || h < 1 || w > MAX_SCREEN_SIDE ||
         h > MAX_SCREEN_SIDE)
-      return Fail("--screen: " + Quote(v) + " is out of range (each side 1 to " + std::to_string(MAX_SCREEN_SIDE) +
+      return Fail("--screen: " + Quoted(v) + " is out of range (each side 1 to " + std::to_string(MAX_SCREEN_SIDE) +
                   ")");
     o.screenWidth = w;
     o.screenHeight = h;
@@ -144,15 +135,15 @@ struct Parser {
     if (!Value("--screenshot", v)) return false;
     const size_t colon = v.find(':');
     if (colon == std::string_view::npos)
-      return Fail("--screenshot: " + Quote(v) + " is not SECONDS:PATH (e.g. 1.5:board.png)");
+      return Fail("--screenshot: " + Quoted(v) + " is not SECONDS:PATH (e.g. 1.5:board.png)");
     const std::string_view time = v.substr(0, colon);
     const std::string_view path = v.substr(colon + 1);
     double s = 0;
     const NumberError e = ParseSeconds(time, s);
-    if (e == NumberError::NotANumber) return Fail("--screenshot: " + Quote(time) + " is not a number of seconds");
+    if (e == NumberError::NotANumber) return Fail("--screenshot: " + Quoted(time) + " is not a number of seconds");
     if (e == NumberError::OutOfRange || s < 0 || s > MAX_RUN_SECONDS)
-      return Fail("--screenshot: " + Quote(time) + " is out of range (0 to 86400)");
-    if (path.empty()) return Fail("--screenshot: " + Quote(v) + " has no path after the ':'");
+      return Fail("--screenshot: " + Quoted(time) + " is out of range (0 to " + FormatNumber(MAX_RUN_SECONDS) + ")");
+    if (path.empty()) return Fail("--screenshot: " + Quoted(v) + " has no path after the ':'");
     if (path == "-") return Fail("--screenshot: a PNG cannot go to stdout; give a file");
     o.screenshots.push_back({s, std::string(path)});
     return true;
@@ -180,9 +171,15 @@ struct Parser {
     if (flag == "--seed") {
       std::string_view v;
       if (!Value(flag, v)) return false;
-      const NumberError e = ParseWhole(v, o.seed);
-      if (e == NumberError::NotANumber) return Fail("--seed: " + Quote(v) + " is not a whole number");
-      if (e == NumberError::OutOfRange) return Fail("--seed: " + Quote(v) + " is out of range (0 to 2^64 - 1)");
+      const std::string range =
+          " (a seed is a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()) + ")";
+      NumberError e = ParseWhole(v, o.seed);
+      // A negative whole number is one, just below the range.
+      uint64_t magnitude = 0;
+      if (e == NumberError::NotANumber && v.starts_with('-') && ParseWhole(v.substr(1), magnitude) != NumberError::NotANumber)
+        e = NumberError::OutOfRange;
+      if (e == NumberError::NotANumber) return Fail("--seed: " + Quoted(v) + " is not a whole number" + range);
+      if (e == NumberError::OutOfRange) return Fail("--seed: " + Quoted(v) + " is out of range" + range);
       return true;
     }
     if (flag == "--seconds") {
@@ -190,9 +187,9 @@ struct Parser {
       if (!Value(flag, v)) return false;
       double s = 0;
       const NumberError e = ParseSeconds(v, s);
-      if (e == NumberError::NotANumber) return Fail("--seconds: " + Quote(v) + " is not a number");
+      if (e == NumberError::NotANumber) return Fail("--seconds: " + Quoted(v) + " is not a number");
       if (e == NumberError::OutOfRange || s < 0 || s > MAX_RUN_SECONDS)
-        return Fail("--seconds: " + Quote(v) + " is out of range (0 to 86400)");
+        return Fail("--seconds: " + Quoted(v) + " is out of range (0 to " + FormatNumber(MAX_RUN_SECONDS) + ")");
       o.seconds = s;
       return true;
     }
@@ -203,9 +200,9 @@ struct Parser {
       int32_t n = 0;
       const NumberError e = ParseWhole(value, n);
       if (e == NumberError::NotANumber)
-        return Fail("--set: " + Quote(value) + " for key " + Quote(key) + " is not an integer");
+        return Fail("--set: " + Quoted(value) + " for key " + Quoted(key) + " is not an integer");
       if (e == NumberError::OutOfRange)
-        return Fail("--set: " + Quote(value) + " for key " + Quote(key) + " is out of range of a 32-bit integer");
+        return Fail("--set: " + Quoted(value) + " for key " + Quoted(key) + " is out of range of a 32-bit integer");
       o.prefWrites.push_back({std::string(key), PrefValue(n)});
       return true;
     }
@@ -224,11 +221,11 @@ struct Parser {
       std::string_view v;
       if (!Value(flag, v)) return false;
       if (!IsPlainLocaleName(v))
-        return Fail("--locale: " + Quote(v) + " is not a locale name (letters, digits and ._@- such as de_DE.UTF-8)");
+        return Fail("--locale: " + Quoted(v) + " is not a locale name (letters, digits and ._@- such as de_DE.UTF-8)");
       o.locale = v;
       return true;
     }
-    return Fail("unknown flag " + Quote(flag));
+    return Fail("unknown flag " + Quoted(flag));
   }
 };
 
@@ -246,5 +243,13 @@ ParsedOptions ParseDriverOptions(std::span<const char* const> args) {
 }
 
 const char* DriverUsage() { return kUsage; }
+
+std::string FormatNumber(double value) {
+  // Plain digits as long as they fit: "10000000" reads better than "1e+07".
+  char buffer[64];
+  std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (r.ec != std::errc()) r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, r.ptr);
+}
 
 }  // namespace zorvane

@@ -53,6 +53,10 @@ inline constexpr double REPLAY_TAIL_SECONDS = 2;
 // is far beyond any test, and the bound keeps time arithmetic exact.
 inline constexpr double MAX_RUN_SECONDS = 86400;
 inline constexpr int MAX_FPS = 1000;
+// A headless run of more frames than this (its seconds times --fps) is
+// refused before it starts: it is near two days of game time at 60 frames a
+// second, so a longer one is a slip of a flag, and would run for hours.
+inline constexpr double MAX_RUN_FRAMES = 10'000'000;
 inline constexpr int MAX_SCREEN_SIDE = 16384;
 
 struct ParsedOptions {
@@ -64,5 +68,8 @@ struct ParsedOptions {
 ParsedOptions ParseDriverOptions(std::span<const char* const> args);
 
 const char* DriverUsage();
+
+// A number for a message, in its shortest exact form, whatever the locale ("0.7", "86400").
+std::string FormatNumber(double value);
 
 }  // namespace zorvane

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <variant>
@@ -17,6 +18,7 @@
 #include "app/dumps.h"
 #include "app/output_file.h"
 #include "app/replay.h"
+#include "app/run_length.h"
 #include "app/screenshots.h"
 #include "app/window_run.h"
 #include "platform/core/decimal_text.h"
@@ -24,6 +26,7 @@
 #include "platform/core/log.h"
 #include "platform/core/picture_tracker.h"
 #include "platform/core/prefs.h"
+#include "platform/core/quoted.h"
 #include "platform/core/runtime.h"
 #include "platform/core/ui.h"
 #include "platform/headless/headless_platform.h"
@@ -172,8 +175,13 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   } else if (std::find(names.begin(), names.end(), sceneName) == names.end()) {
     std::string known;
     for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
-    return Refuse("--scene: no scene named '" + sceneName + "' in this build (there are: " + known + ")");
+    return Refuse("--scene: no scene named " + Quoted(sceneName) + " in this build (there are: " + known + ")");
   }
+
+  // SQLite would only say "unable to open database file".
+  if (std::error_code ec; !o.prefsPath.empty() && std::filesystem::is_directory(o.prefsPath, ec))
+    return Refuse("--prefs: " + Quoted(o.prefsPath) + " is a folder; --prefs wants the path of a store file, such as " +
+                  Quoted((std::filesystem::path(o.prefsPath) / "prefs.sqlite").string()));
 
   if (!o.dumpLayoutPath.empty())
     if (std::string why = CheckOutputPath(o.dumpLayoutPath); !why.empty()) return Refuse("--dump-layout: " + why);
@@ -185,17 +193,28 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     if (std::string why = CheckOutputPath(o.recordPath); !why.empty()) return Refuse("--record: " + why);
   const double lastShot = LastScreenshotTime(o.screenshots);
   if (o.seconds && lastShot > *o.seconds)
-    return Refuse("--screenshot at " + std::to_string(lastShot) + " s is past the end of the run (--seconds " +
-                  std::to_string(*o.seconds) + ")");
+    return Refuse("--screenshot at " + FormatNumber(lastShot) + " s is past the end of the run (--seconds " +
+                  FormatNumber(*o.seconds) + ")");
+  RunLength length;
+  if (o.headless) {
+    length = HeadlessRunLength(o, events);
+    if (!length.error.empty()) return Refuse(length.error);
+  }
+
+  if (o.seconds) {
+    if (const LateEvents late = DropEventsAfter(events, *o.seconds); late.count > 0)
+      LogWarn("replay ", Quoted(o.replayPath), ": ",
+              late.count == 1 ? "1 event, on line " : std::to_string(late.count) + " events, from line ", late.firstLine,
+              late.count == 1 ? ", is" : " on, are", " past the end of the run (--seconds ", FormatNumber(*o.seconds),
+              ") and not played");
+  }
 
   // The name was checked for its form; whether the machine has it only the C library knows.
   if (!o.locale.empty() && !LocaleDecimalSeparator(o.locale))
     return Refuse("--locale: no locale '" + o.locale + "' is installed here ('locale -a' lists those that are)");
 
   if (!o.headless) return RunWindow(o, sceneName, registerScenes);
-
-  const double seconds =
-      o.seconds ? *o.seconds : std::max((events.empty() ? 0 : events.back().time) + REPLAY_TAIL_SECONDS, lastShot);
+  const double seconds = length.seconds;
 
   // Made before the store is opened, so a run that cannot draw leaves no
   // file behind; and it outlives the platform, whose scene it draws.

@@ -1,31 +1,20 @@
 // Reading replay files: strict, so a typo in a hand-written replay is reported, not played differently.
 #include "app/replay.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "app/driver_options.h"
+#include "platform/core/quoted.h"
 
 namespace zorvane {
 namespace {
 
 constexpr std::string_view kSpace = " \t\r\f\v";
-
-std::string Quote(std::string_view text) {
-  std::string out = "'";
-  for (size_t i = 0; i < text.size() && i < 40; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
-  }
-  if (text.size() > 40) out += "...";
-  return out + "'";
-}
 
 std::vector<std::string_view> Fields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -41,14 +30,31 @@ std::vector<std::string_view> Fields(std::string_view line) {
   return fields;
 }
 
+enum class Real { Good, NotANumber, OutOfRange };
+
+// A finite number, as the C locale writes it; "inf" and numbers past the
+// type's range are out of range, "nan" is not a number.
 template <typename T>
-bool ParseReal(std::string_view text, T& out) {
+Real ParseReal(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
-  return ec == std::errc() && ptr == end && std::isfinite(out);
+  if (ptr != end || text.empty()) return Real::NotANumber;
+  if (ec == std::errc::result_out_of_range) return Real::OutOfRange;
+  if (ec != std::errc() || std::isnan(out)) return Real::NotANumber;
+  return std::isfinite(out) ? Real::Good : Real::OutOfRange;
 }
 
-// Empty when the line holds an event or nothing; else what is wrong with it.
+// Empty when `text` is a coordinate in range, else what is wrong with it.
+std::string ReadCoordinate(std::string_view axis, std::string_view text, float& out) {
+  const std::string range = " (" + FormatNumber(-MAX_REPLAY_COORDINATE) + " to " +
+                            FormatNumber(MAX_REPLAY_COORDINATE) + " pixels)";
+  const Real r = ParseReal(text, out);
+  if (r == Real::NotANumber) return std::string(axis) + " " + Quoted(text) + " is not a number" + range;
+  if (r == Real::OutOfRange || std::fabs(out) > MAX_REPLAY_COORDINATE)
+    return std::string(axis) + " " + Quoted(text) + " is out of range" + range;
+  return {};
+}
+
 // A screen side of a resize line: a whole number of pixels in range.
 bool ParseSide(std::string_view text, int& out) {
   const char* end = text.data() + text.size();
@@ -56,6 +62,7 @@ bool ParseSide(std::string_view text, int& out) {
   return ec == std::errc() && ptr == end && out >= 1 && out <= MAX_SCREEN_SIDE;
 }
 
+// Empty when the line holds an event or nothing; else what is wrong with it.
 std::string ReadLine(std::string_view line, int& screenHeight, std::optional<ReplayEvent>& event) {
   const size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
@@ -63,12 +70,15 @@ std::string ReadLine(std::string_view line, int& screenHeight, std::optional<Rep
   if (f.empty()) return {};
   if (f.size() < 4)
     return "expected 'T down|move|up X Y' or 'T resize W H', found only " + std::to_string(f.size()) + " field(s)";
-  if (f.size() > 4) return "unexpected " + Quote(f[4]) + " after 'T " + std::string(f[1].substr(0, 8)) + " ...'";
+  if (f.size() > 4) return "unexpected " + Quoted(f[4]) + " after the four fields of " + Quoted(f[1], 8) + " line";
 
   ReplayEvent e;
-  if (!ParseReal(f[0], e.time)) return "time " + Quote(f[0]) + " is not a finite number";
-  if (e.time < 0) return "time " + Quote(f[0]) + " is negative";
-  if (e.time > MAX_RUN_SECONDS) return "time " + Quote(f[0]) + " is past the longest run (86400 s)";
+  const Real time = ParseReal(f[0], e.time);
+  if (time == Real::NotANumber) return "time " + Quoted(f[0]) + " is not a number of seconds";
+  if (f[0].starts_with('-') && (time == Real::OutOfRange || e.time < 0))
+    return "time " + Quoted(f[0]) + " is negative";
+  if (time == Real::OutOfRange || e.time > MAX_RUN_SECONDS)
+    return "time " + Quoted(f[0]) + " is past the longest run (" + FormatNumber(MAX_RUN_SECONDS) + " s)";
   if (f[1] == "down") {
     e.action = PointerAction::Down;
   } else if (f[1] == "move") {
@@ -78,17 +88,17 @@ std::string ReadLine(std::string_view line, int& screenHeight, std::optional<Rep
   } else if (f[1] == "resize") {
     e.kind = ReplayEventKind::Resize;
     const std::string range = " is not a whole number of pixels from 1 to " + std::to_string(MAX_SCREEN_SIDE);
-    if (!ParseSide(f[2], e.screen.x)) return "width " + Quote(f[2]) + range;
-    if (!ParseSide(f[3], e.screen.y)) return "height " + Quote(f[3]) + range;
+    if (!ParseSide(f[2], e.screen.x)) return "width " + Quoted(f[2]) + range;
+    if (!ParseSide(f[3], e.screen.y)) return "height " + Quoted(f[3]) + range;
     screenHeight = e.screen.y;
     event = e;
     return {};
   } else {
-    return "unknown event " + Quote(f[1]) + " (expected down, move, up or resize)";
+    return "unknown event " + Quoted(f[1]) + " (expected down, move, up or resize)";
   }
   float x = 0, y = 0;
-  if (!ParseReal(f[2], x)) return "X " + Quote(f[2]) + " is not a finite number";
-  if (!ParseReal(f[3], y)) return "Y " + Quote(f[3]) + " is not a finite number";
+  if (std::string problem = ReadCoordinate("X", f[2], x); !problem.empty()) return problem;
+  if (std::string problem = ReadCoordinate("Y", f[3], y); !problem.empty()) return problem;
   e.position = {x, static_cast<float>(screenHeight) - y};
   event = e;
   return {};
@@ -98,6 +108,7 @@ std::string ReadLine(std::string_view line, int& screenHeight, std::optional<Rep
 
 ParsedReplay ParseReplay(std::string_view text, std::string_view name, int screenHeight) {
   std::vector<ReplayEvent> events;
+  const std::string where = "replay " + Quoted(name) + " line ";
   // Positions flip on the height of the screen in force at their line.
   int number = 0;
   size_t start = 0;
@@ -107,29 +118,42 @@ ParsedReplay ParseReplay(std::string_view text, std::string_view name, int scree
     ++number;
     std::optional<ReplayEvent> event;
     const std::string problem = ReadLine(text.substr(start, end - start), screenHeight, event);
-    if (!problem.empty())
-      return {std::nullopt, "replay " + std::string(name) + " line " + std::to_string(number) + ": " + problem};
+    if (!problem.empty()) return {std::nullopt, where + std::to_string(number) + ": " + problem};
     if (event) {
       event->line = number;
+      // Played as written: a time that goes back is a typo (0.07 for 0.7),
+      // and sorting it into place would play a different session.
+      if (!events.empty() && event->time < events.back().time) {
+        return {std::nullopt, where + std::to_string(number) + ": time " + FormatNumber(event->time) +
+                                  " comes before the time of line " + std::to_string(events.back().line) + " (" +
+                                  FormatNumber(events.back().time) + "); events must be in time order"};
+      }
       events.push_back(*event);
     }
     start = end + 1;
   }
-  // A recorder may write events slightly out of order; play them by time.
-  std::stable_sort(events.begin(), events.end(),
-                   [](const ReplayEvent& a, const ReplayEvent& b) { return a.time < b.time; });
   return {std::move(events), {}};
 }
 
 ParsedReplay LoadReplay(const std::filesystem::path& file, int screenHeight) {
-  const std::string name = file.string();
+  const std::string name = "replay " + Quoted(file.string());
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return {std::nullopt, "replay " + name + ": is a folder, not a file"};
+  if (std::filesystem::is_directory(file, ec)) return {std::nullopt, name + ": is a folder, not a file"};
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {std::nullopt, "replay " + name + ": cannot open it (" + std::strerror(errno) + ")"};
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return {std::nullopt, "replay " + name + ": cannot read it"};
-  return ParseReplay(text, name, screenHeight);
+  if (!in) return {std::nullopt, name + ": cannot open it (" + std::strerror(errno) + ")"};
+  // Read in pieces up to the cap, not by the file's size: a device or a pipe
+  // reports none, and /dev/zero never ends.
+  std::string text;
+  std::vector<char> chunk(64 * 1024);
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    text.append(chunk.data(), static_cast<size_t>(in.gcount()));
+    if (text.size() > MAX_REPLAY_BYTES)
+      return {std::nullopt, name + ": more than " + std::to_string(MAX_REPLAY_BYTES >> 20) +
+                                " MiB, far more than a replay of pointer events holds; is it the right file?"};
+  }
+  if (in.bad()) return {std::nullopt, name + ": cannot read it"};
+  return ParseReplay(text, file.string(), screenHeight);
 }
 
 }  // namespace zorvane

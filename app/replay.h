@@ -1,6 +1,7 @@
 // Replays: the pointer events of a play session, as the driver reads them from a text file.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,14 +30,24 @@ struct ReplayEvent {
 };
 
 struct ParsedReplay {
-  std::optional<std::vector<ReplayEvent>> events;  // sorted by time, file order within a time
-  std::string error;                               // "replay NAME line N: ..." when events is empty
+  std::optional<std::vector<ReplayEvent>> events;  // in file order, which is time order
+  std::string error;                               // "replay 'NAME' line N: ..." when events is empty
 };
+
+// The largest replay file read: hours of recorded play fit many times over,
+// and an endless input (a device, a pipe) stops here with an error.
+inline constexpr size_t MAX_REPLAY_BYTES = size_t{64} << 20;
+// Pointer coordinates reach this far from the screen's corner either way:
+// far past the largest screen, and small enough that the arithmetic of
+// canvases and rays on them stays finite.
+inline constexpr float MAX_REPLAY_COORDINATE = 1e6f;
 
 // One event a line, "T down|move|up X Y", X and Y from the top-left corner
 // with y down, or "T resize W H", the screen's new size in pixels (later
-// positions are on that screen); '#' starts a comment. `name` is what
-// messages call the file; `screenHeight` is the screen's height at the start.
+// positions are on that screen); '#' starts a comment. Times never go back:
+// an event before the one above it is refused, events at one time play in
+// file order. `name` is what messages call the file; `screenHeight` is the
+// screen's height at the start.
 ParsedReplay ParseReplay(std::string_view text, std::string_view name, int screenHeight);
 ParsedReplay LoadReplay(const std::filesystem::path& file, int screenHeight);
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/core/quoted.h"
+
 namespace zorvane {
 namespace {
 
@@ -44,7 +46,7 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, st
   }
   r->file_.open(path, std::ios::binary | std::ios::trunc);
   if (!r->file_) {
-    if (error) *error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    if (error) *error = "cannot write " + Quoted(path) + " (" + std::strerror(errno) + ")";
     return nullptr;
   }
   return r;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/quoted.h"
 #include "platform/render/renderer.h"
 
 namespace zorvane {
@@ -19,12 +20,12 @@ void ScreenshotTaker::FrameDrawn(Nanos now, Renderer& renderer) {
   for (; Pending() && SecondsToNanos(requests_[next_].seconds) <= now; ++next_) {
     const ScreenshotRequest& r = requests_[next_];
     if (frame.width <= 0 || frame.height <= 0) {
-      LogError("--screenshot ", r.path, ": the frame could not be read back");
+      LogError("--screenshot ", Quoted(r.path), ": the frame could not be read back");
       failed_ = true;
     } else if (!WritePng(frame, r.path)) {
       failed_ = true;  // WritePng says why
     } else {
-      LogInfo("screenshot at ", NanosToSeconds(now), " s: ", r.path);
+      LogInfo("screenshot at ", NanosToSeconds(now), " s: ", Quoted(r.path));
     }
   }
 }

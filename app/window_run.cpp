@@ -11,6 +11,7 @@
 #include "app/screenshots.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/quoted.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sqlite/sqlite_prefs.h"
@@ -140,7 +141,7 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
   int status = 0;
   if (shots.Failed()) status = 1;
   if (recorder && !recorder->Good()) {
-    LogError("--record: could not write all of ", recorder->Path());
+    LogError("--record: could not write all of ", Quoted(recorder->Path()));
     status = 1;
   }
   store->Save();

@@ -2,6 +2,7 @@
 // Id, in decimal, joined by "-" ("0-2-2-6").
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +12,18 @@ namespace zorvane {
 
 std::string FormatArrangement(const std::vector<int32_t>& colors);
 
-// Reads a stored text into `buffer` (one entry per slot), the way the board
-// loads it: piece i fills entry i; a text with fewer pieces than slots leaves
-// the rest as they are, pieces beyond the last slot are ignored.
-// A text with a piece that is not a colour index in [0, colorCount) — empty,
-// not a decimal number, out of range — is refused whole (nullopt-like false)
-// and `buffer` is left as it was: the caller shows the solved board instead.
-bool ParseArrangement(std::string_view text, int colorCount, std::vector<int32_t>& buffer);
+struct ArrangementRead {
+  std::optional<std::vector<int32_t>> colors;  // by slot Id, when the text is usable
+  std::string problem;                         // why it is not, otherwise
+};
+
+// Reads a stored text for a board whose solved colours, by slot Id, are
+// `solved`. Moves only ever swap pieces, so a text loads only when it is a
+// rearrangement of exactly those pieces: one colour index per slot, each
+// written as FormatArrangement writes it (no sign, no leading zero, no
+// space), and every colour as many times as the solved board holds it.
+// Anything else is refused whole: a board built from it could never be
+// solved, and the next save would keep it so.
+ArrangementRead ReadArrangement(std::string_view text, const std::vector<int32_t>& solved);
 
 }  // namespace zorvane

@@ -14,10 +14,17 @@
 #include "features/game_settings.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/core/quoted.h"
 #include "platform/core/runtime.h"
 #include "presentation/sound_player.h"
 
 namespace zorvane {
+namespace {
+
+// Enough of a damaged text to recognise it: a whole arrangement of the larger board.
+constexpr size_t STORED_TEXT_SHOWN = 200;
+
+}  // namespace
 
 BoardScript::BoardScript() = default;
 BoardScript::~BoardScript() = default;
@@ -112,30 +119,23 @@ void BoardScript::Save() {
 }
 
 void BoardScript::Load() {
+  std::vector<int32_t> solved(saveBuffer.size(), 0);
+  for (const SlotScript* slot : Slots) {
+    const auto id = static_cast<size_t>(slot->Id);
+    if (id < solved.size()) solved[id] = static_cast<int32_t>(slot->DefaultColor);
+  }
   PreferenceStore& prefs = GetRuntime().Prefs();
   if (prefs.HasKey(saveKey)) {
     const std::string text = prefs.GetString(saveKey);
-    std::vector<int32_t> parsed = saveBuffer;
-    if (ParseArrangement(text, ELEMENT_COLOR_COUNT, parsed) && Showable(parsed)) {
-      saveBuffer = std::move(parsed);
+    ArrangementRead read = ReadArrangement(text, solved);
+    if (read.colors) {
+      saveBuffer = std::move(*read.colors);
       return;
     }
-    LogWarn("board '", PuzzleKey, "': the stored arrangement \"", text.substr(0, 200),
-            "\" cannot be read; showing the solved board (the stored text stays until the next save)");
+    LogWarn("board '", PuzzleKey, "': the stored arrangement ", Quoted(text, STORED_TEXT_SHOWN), " cannot be used (",
+            read.problem, "); showing the solved board (the stored text stays until the next save)");
   }
-  for (const SlotScript* slot : Slots) {
-    const auto id = static_cast<size_t>(slot->Id);
-    if (id < saveBuffer.size()) saveBuffer[id] = static_cast<int32_t>(slot->DefaultColor);
-  }
-}
-
-bool BoardScript::Showable(const std::vector<int32_t>& colors) {
-  if (!BoardColor) return false;
-  // Load runs before start-up builds the palette's lookup; building it here as well is harmless.
-  BoardColor->Init();
-  for (int32_t c : colors)
-    if (!BoardColor->Has(static_cast<ElementColor>(c))) return false;
-  return true;
+  saveBuffer = std::move(solved);
 }
 
 void BoardScript::MoveMade(const Move& move) {

@@ -80,9 +80,6 @@ class BoardScript final : public Component {
   std::string ArrangementText() const;
 
  private:
-  // Every colour index has an entry in the palette.
-  bool Showable(const std::vector<int32_t>& colors);
-
   std::unique_ptr<MoveExecutor> moveExecutor;
   std::unique_ptr<UndoManager> undoManager;
   State state = State::Tutorial;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/quoted.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 
@@ -132,7 +133,7 @@ bool SceneManager::CheckIndex(int index) const { return index >= 0 && index < Sc
 bool SceneManager::LoadScene(std::string_view name) {
   const int index = IndexOf(name);
   if (index < 0) {
-    LogError("no scene named '", name, "' in the build's scene list; register it before loading it");
+    LogError("no scene named ", Quoted(name), " in the build's scene list; register it before loading it");
     return false;
   }
   return LoadScene(index);
@@ -150,7 +151,7 @@ bool SceneManager::LoadScene(int index) {
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
   const int index = IndexOf(name);
   if (index < 0) {
-    LogError("no scene named '", name, "' in the build's scene list; register it before loading it");
+    LogError("no scene named ", Quoted(name), " in the build's scene list; register it before loading it");
     return nullptr;
   }
   return LoadSceneAsync(index);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/quoted.h"
+
 namespace zorvane {
 
 struct FontAtlas::Font {
@@ -21,13 +23,13 @@ FontAtlas::~FontAtlas() = default;
 bool FontAtlas::Load(const std::filesystem::path& path, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (error) *error = path.string() + ": cannot open the font";
+    if (error) *error = Quoted(path.string()) + ": cannot open the font";
     return false;
   }
   std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string why;
   if (!LoadFromMemory(std::move(data), &why)) {
-    if (error) *error = path.string() + ": " + why;
+    if (error) *error = Quoted(path.string()) + ": " + why;
     return false;
   }
   return true;

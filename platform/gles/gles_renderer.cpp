@@ -10,6 +10,7 @@
 
 #include "platform/core/camera.h"
 #include "platform/core/log.h"
+#include "platform/core/quoted.h"
 #include "platform/core/scene.h"
 #include "platform/core/ui.h"
 #include "platform/gles/bloom.h"
@@ -169,7 +170,7 @@ bool GlesRenderer::Init(const RenderSettings& s, std::string* error) {
 bool GlesRenderer::LoadMesh(const std::string& name, std::string* error) {
   // Mesh names come from the scene; keep them inside the models folder.
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
-    *error = "mesh name \"" + name + "\" is not a model file name";
+    *error = "mesh name " + Quoted(name) + " is not a model file name";
     return false;
   }
   ObjModel model;
@@ -199,7 +200,7 @@ const GpuMesh* GlesRenderer::Mesh(const std::string& name) {
   if (missing_.count(name)) return nullptr;
   std::string error;
   if (LoadMesh(name, &error)) return &meshes_[name];
-  LogError("render: mesh \"", name, "\" is not drawn: ", error);
+  LogError("render: mesh ", Quoted(name), " is not drawn: ", error);
   missing_.insert(name);
   return nullptr;
 }
@@ -362,7 +363,7 @@ void GlesRenderer::DrawSprites(const std::vector<SpriteDraw>& draws, const glm::
     bool known = true;
     ShapeOfSprite(*d.sprite, &known);
     if (!known && missing_.insert("sprite:" + *d.sprite).second)
-      LogWarn("render: sprite \"", *d.sprite, "\" has no shape of its own; drawn as a plain rectangle");
+      LogWarn("render: sprite ", Quoted(*d.sprite), " has no shape of its own; drawn as a plain rectangle");
     const glm::mat4 m = viewProjection * d.model;
     glUniformMatrix4fv(mvp, 1, GL_FALSE, &m[0][0]);
     glUniform2f(size, d.size.x, d.size.y);

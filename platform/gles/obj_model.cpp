@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/quoted.h"
+
 namespace zorvane {
 
 namespace {
@@ -92,8 +94,7 @@ bool ParseObj(std::string_view text, ObjModel* model, std::string* error) {
       for (int i = 0; i < need; ++i) {
         const std::string_view word = reader.Word();
         if (!ToFloat(word, &values[i]))
-          return fail(std::string(keyword) + " needs " + std::to_string(need) + " numbers, got \"" +
-                      std::string(word) + "\"");
+          return fail(std::string(keyword) + " needs " + std::to_string(need) + " numbers, got " + Quoted(word));
       }
       // A fourth value (w, or a 3D texture coordinate) changes nothing here.
       if (keyword == "v")
@@ -105,19 +106,19 @@ bool ParseObj(std::string_view text, ObjModel* model, std::string* error) {
       for (std::string_view word = reader.Word(); !word.empty(); word = reader.Word()) {
         const size_t slash = word.find('/');
         long vi = 0;
-        if (!ToInt(word.substr(0, slash), &vi)) return fail("bad face corner \"" + std::string(word) + "\"");
+        if (!ToInt(word.substr(0, slash), &vi)) return fail("bad face corner " + Quoted(word));
         Corner c;
         c.position = Resolve(vi, m.positions.size());
-        if (c.position < 0) return fail("face corner \"" + std::string(word) + "\" names a vertex that is not there");
+        if (c.position < 0) return fail("face corner " + Quoted(word) + " names a vertex that is not there");
         if (slash != std::string_view::npos) {
           std::string_view tail = word.substr(slash + 1);
           const std::string_view uvWord = tail.substr(0, tail.find('/'));
           if (!uvWord.empty()) {
             long ti = 0;
-            if (!ToInt(uvWord, &ti)) return fail("bad face corner \"" + std::string(word) + "\"");
+            if (!ToInt(uvWord, &ti)) return fail("bad face corner " + Quoted(word));
             c.uv = Resolve(ti, m.uvs.size());
             if (c.uv < 0)
-              return fail("face corner \"" + std::string(word) + "\" names a texture coordinate that is not there");
+              return fail("face corner " + Quoted(word) + " names a texture coordinate that is not there");
           }
         }
         corners.push_back(c);
@@ -152,18 +153,18 @@ bool ParseObj(std::string_view text, ObjModel* model, std::string* error) {
 bool LoadObj(const std::filesystem::path& path, ObjModel* model, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    if (error) *error = path.string() + ": cannot open";
+    if (error) *error = Quoted(path.string()) + ": cannot open";
     return false;
   }
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) {
-    if (error) *error = path.string() + ": cannot read";
+    if (error) *error = Quoted(path.string()) + ": cannot read";
     return false;
   }
   std::string why;
   if (!ParseObj(text.str(), model, &why)) {
-    if (error) *error = path.string() + ": " + why;
+    if (error) *error = Quoted(path.string()) + ": " + why;
     return false;
   }
   return true;

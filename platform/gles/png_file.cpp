@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/log.h"
+#include "platform/core/quoted.h"
 #include "platform/render/renderer.h"
 
 namespace zorvane {
@@ -11,12 +12,12 @@ bool WritePng(const Image& image, const std::filesystem::path& path) {
   const size_t expected = static_cast<size_t>(image.width > 0 ? image.width : 0) *
                           static_cast<size_t>(image.height > 0 ? image.height : 0) * 4;
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
-    LogError("png: not writing ", path.string(), ": the image is ", image.width, "x", image.height, " with ",
+    LogError("png: not writing ", Quoted(path.string()), ": the image is ", image.width, "x", image.height, " with ",
              image.rgba.size(), " bytes");
     return false;
   }
   if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    LogError("png: cannot write ", path.string());
+    LogError("png: cannot write ", Quoted(path.string()));
     return false;
   }
   return true;
@@ -26,7 +27,7 @@ bool ReadPng(const std::filesystem::path& path, Image* image) {
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
   if (!pixels) {
-    LogError("png: cannot read ", path.string(), ": ", stbi_failure_reason());
+    LogError("png: cannot read ", Quoted(path.string()), ": ", stbi_failure_reason());
     return false;
   }
   image->width = w;

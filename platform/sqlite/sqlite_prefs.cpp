@@ -602,6 +602,10 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const fs::path& file)
     if (ec) return InMemory(file, "cannot create " + file.parent_path().string() + ": " + ec.message());
   }
 
+  // SQLite would only say "unable to open database file".
+  if (fs::is_directory(file, ec))
+    return InMemory(file, "it is a folder; the store is a file, such as " + (file / "prefs.sqlite").string());
+
   Opened first = TryOpen(file);
   if (first.store) return std::move(first.store);
   if (first.finding.problem != Problem::NotAStore) return InMemory(file, first.finding.reason);

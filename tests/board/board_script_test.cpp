@@ -1,6 +1,10 @@
 // The board controller: first run and tutorial state, stored arrangements and their damage, the solved test, moves and steps, Solve, hints.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -47,9 +51,18 @@ std::vector<int> SolvedById(const BoardScript& board) {
   return out;
 }
 
-size_t SlotCount(const char* scene) {
+// The solved board's colours by slot Id, as a fresh start of the scene shows them.
+std::vector<int> SolvedColors(const char* scene) {
   BoardRun probe(scene);
-  return probe.board().Slots.size();
+  return SolvedById(probe.board());
+}
+
+// The solved colours moved `shift` slots on by Id: the board's own pieces,
+// rearranged, as play leaves them.
+std::vector<int> Scrambled(const char* scene, size_t shift = 1) {
+  std::vector<int> colors = SolvedColors(scene);
+  std::rotate(colors.begin(), colors.begin() + static_cast<std::ptrdiff_t>(shift % colors.size()), colors.end());
+  return colors;
 }
 
 // A store as a returning player leaves it: the tutorial done, plus `extra`.
@@ -107,7 +120,7 @@ TEST_P(BoardStart, AnExistingVersionMarkerIsLeftAlone) {
 // stored arrangement survives for when it is.
 TEST_P(BoardStart, TheTutorialShowsTheSolvedBoardOverAStoredArrangement) {
   const SceneCase& c = GetParam();
-  std::vector<int> scrambled(SlotCount(c.scene), 6);
+  const std::vector<int> scrambled = Scrambled(c.scene);
   auto prefs = MakeMemoryPreferenceStore();
   prefs->SetString(c.saveKey, Join(scrambled));
   BoardRun run(c.scene, prefs.get());
@@ -130,7 +143,7 @@ TEST_P(BoardStart, TutorialDoneAndNothingStoredStartsSolvedInRegularPlay) {
 TEST_P(BoardStart, OneBoardsArrangementDoesNotReachTheOther) {
   const SceneCase& c = GetParam();
   const SceneCase& other = std::string(c.scene) == kEasy.scene ? kHard : kEasy;
-  std::vector<int> scrambled(SlotCount(other.scene), 6);
+  const std::vector<int> scrambled = Scrambled(other.scene);
   auto prefs = ReturningPlayer({{other.saveKey, Join(scrambled)}});
   {
     BoardRun run(c.scene, prefs.get());
@@ -148,17 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardStart, ::testing::Values(kEasy, kHard), Sc
 
 class BoardArrangement : public ::testing::TestWithParam<SceneCase> {};
 
-// "0-2-2-6" and on: the stored numbers are the colour indices by slot Id.
+// The stored numbers are the colour indices by slot Id.
 TEST_P(BoardArrangement, AStoredTextLoadsIntoTheSlotsAndSavesBackUnchanged) {
   const SceneCase& c = GetParam();
-  std::vector<int> colors = {0, 2, 2, 6};
-  const size_t n = SlotCount(c.scene);
-  for (size_t i = colors.size(); i < n; ++i) colors.push_back(static_cast<int>((i * 5 + 1) % 7));
+  const std::vector<int> colors = Scrambled(c.scene, 5);
   const std::string text = Join(colors);
-  ASSERT_EQ(text.substr(0, 8), "0-2-2-6-");
   auto prefs = ReturningPlayer({{c.saveKey, text}});
 
+  ::testing::internal::CaptureStderr();
   BoardRun run(c.scene, prefs.get());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   BoardScript& board = run.board();
   EXPECT_EQ(ColorsById(board), colors);
   EXPECT_FALSE(board.IsSolved());
@@ -183,72 +195,108 @@ TEST_P(BoardArrangement, SaveWritesWhatThePiecesShowNow) {
   EXPECT_NE(prefs->GetString(c.saveKey), Join(SolvedById(board)));
 }
 
-// A short text fills the first slots by Id; the rest take colour 0.
-TEST_P(BoardArrangement, AShortTextFillsTheFirstSlotsAndZeroesTheRest) {
-  const SceneCase& c = GetParam();
-  auto prefs = ReturningPlayer({{c.saveKey, "3-1"}});
-  BoardRun run(c.scene, prefs.get());
-  std::vector<int> expected(run.board().Slots.size(), 0);
-  expected[0] = 3;
-  expected[1] = 1;
-  EXPECT_EQ(ColorsById(run.board()), expected);
-  EXPECT_EQ(prefs->GetString(c.saveKey), "3-1");
-  run.board().Save();
-  EXPECT_EQ(prefs->GetString(c.saveKey), Join(expected));
-}
-
-// A board that has lost slots since the text was written keeps the first n.
-TEST_P(BoardArrangement, ExtraNumbersBeyondTheLastSlotAreIgnored) {
-  const SceneCase& c = GetParam();
-  const size_t n = SlotCount(c.scene);
-  std::vector<int> colors;
-  for (size_t i = 0; i < n; ++i) colors.push_back(static_cast<int>((i + 3) % 7));
-  const std::string text = Join(colors) + "-4-0-6";
-  auto prefs = ReturningPlayer({{c.saveKey, text}});
-  BoardRun run(c.scene, prefs.get());
-  EXPECT_EQ(ColorsById(run.board()), colors);
-  run.Frames(10);
-  EXPECT_EQ(prefs->GetString(c.saveKey), text);
-  run.board().Save();
-  EXPECT_EQ(prefs->GetString(c.saveKey), Join(colors));
-}
-
 INSTANTIATE_TEST_SUITE_P(Boards, BoardArrangement, ::testing::Values(kEasy, kHard), SceneName);
 
 struct DamageCase {
   const char* name;
-  const char* text;
+  // The stored text, made from the solved board's colours by slot Id.
+  std::function<std::string(std::vector<int> solved)> text;
+  const char* problem;  // what the log line says is wrong
+  const char* shown = nullptr;  // how the log line quotes the text, where that is the point
+};
+
+std::string Repeat(const std::string& piece, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += (i ? "-" : "") + piece;
+  return out;
+}
+
+DamageCase Fixed(const char* name, std::string text, const char* problem, const char* shown = nullptr) {
+  return {name, [text](const std::vector<int>&) { return text; }, problem, shown};
+}
+
+const DamageCase kDamage[] = {
+    Fixed("Letter", "1-x-2", "piece 2 ('x') is not a colour number"),
+    Fixed("EmptyPiece", "1--2", "piece 2 ('') is empty"),
+    Fixed("LeadingDash", "-1", "piece 1 ('') is empty"),
+    Fixed("TrailingDash", "1-", "piece 2 ('') is empty"),
+    Fixed("LeadingSpace", " 1", "piece 1 (' 1') is not a colour number"),
+    Fixed("TrailingSpace", "1 ", "not a colour number"),
+    Fixed("Plus", "+1", "not a colour number"),
+    Fixed("Fraction", "1.5", "not a colour number"),
+    Fixed("Hex", "0x1", "not a colour number"),
+    Fixed("TooBigForInt", "99999999999", "far past any colour number"),
+    Fixed("Empty", "", "it is empty"),
+    Fixed("ColourSeven", "1-7-2", "for the board's"),
+    Fixed("ColourHundred", "100", "for the board's"),
+    // What a hand or another program leaves in the store: a newline, an
+    // escape sequence, a NUL byte and bytes that are not UTF-8 reach the log
+    // only escaped.
+    Fixed("ControlBytes", std::string("0-1\n\x1b[2J\0\xff", 10), "not a colour number",
+          R"('0-1\n\x1b[2J\x00\xff')"),
+    // Every slot given, but not the board's pieces: such a board can never be solved.
+    {"AllZeros", [](std::vector<int> s) { return Repeat("0", s.size()); }, " of colour 0 where the board has 4"},
+    // Colour 5 is one the easy board lacks; the hard board has four of it.
+    {"AllFives", [](std::vector<int> s) { return Repeat("5", s.size()); }, " pieces of colour "},
+    {"AllSevens", [](std::vector<int> s) { return Repeat("7", s.size()); }, " of colour 7, which the board does not have"},
+    {"OnePieceRecoloured",
+     [](std::vector<int> s) {
+       s[0] = s[0] == 1 ? 2 : 1;
+       return Join(s);
+     },
+     "where the board has"},
+    // The right pieces, but not one number per slot.
+    Fixed("OneNumber", "1", "it has 1 piece for the board's"),
+    {"OneShort", [](std::vector<int> s) { return Join({s.begin(), s.end() - 1}); }, " pieces for the board's"},
+    {"OneOver", [](std::vector<int> s) { return Join(s) + "-0"; }, " pieces for the board's"},
+    {"TwiceOver", [](std::vector<int> s) { return Join(s) + "-" + Join(s); }, " pieces for the board's"},
+    // Numbers the game never writes, though they count the right pieces.
+    {"LeadingZeros", [](std::vector<int> s) { return "0000000000000000000" + Join(s); }, "has a leading zero"},
+    {"PaddedOne", [](std::vector<int> s) { return "00000000000000000001" + Repeat("-0", s.size() - 1); },
+     "piece 1 ('00000000000000000001') has a leading zero"},
 };
 
 class BoardDamagedText : public ::testing::TestWithParam<std::tuple<SceneCase, DamageCase>> {};
 
-// A text the board cannot show is passed over: the solved board appears and
-// the text stays as it was until the next save replaces it.
+// A text the board cannot show is passed over: the solved board appears,
+// one log line says why, and the text stays as it was until the next save
+// replaces it.
 TEST_P(BoardDamagedText, ShowsTheSolvedBoardAndKeepsTheTextUntilTheNextSave) {
   const auto& [c, damage] = GetParam();
-  auto prefs = ReturningPlayer({{c.saveKey, damage.text}});
+  const std::string text = damage.text(SolvedColors(c.scene));
+  auto prefs = ReturningPlayer({{c.saveKey, text}});
+  ::testing::internal::CaptureStderr();
   BoardRun run(c.scene, prefs.get());
+  const std::string log = ::testing::internal::GetCapturedStderr();
   BoardScript& board = run.board();
   EXPECT_EQ(board.GetState(), BoardScript::State::Regular);
   EXPECT_TRUE(board.IsSolved());
   EXPECT_EQ(ColorsById(board), SolvedById(board));
+
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  EXPECT_THAT(log, ::testing::StartsWith("zorvane: warning: board '"));
+  EXPECT_THAT(log, ::testing::HasSubstr("the stored arrangement '"));
+  EXPECT_THAT(log, ::testing::HasSubstr(damage.problem));
+  EXPECT_THAT(log, ::testing::HasSubstr("showing the solved board"));
+  if (damage.shown) {
+    EXPECT_THAT(log, ::testing::HasSubstr(damage.shown));
+  }
+  for (const char byte : log.substr(0, log.size() - 1)) {
+    const auto u = static_cast<unsigned char>(byte);
+    EXPECT_TRUE(u >= 0x20 && u < 0x7F) << "byte " << static_cast<int>(u) << " in " << log;
+  }
+
   run.Frames(30);
-  EXPECT_EQ(prefs->GetString(c.saveKey), damage.text);
+  EXPECT_EQ(prefs->GetString(c.saveKey), text);
   board.Save();
   EXPECT_EQ(prefs->GetString(c.saveKey), Join(SolvedById(board)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, BoardDamagedText,
-    ::testing::Combine(::testing::Values(kEasy, kHard),
-                       ::testing::Values(DamageCase{"Letter", "1-x-2"}, DamageCase{"EmptyPiece", "1--2"},
-                                         DamageCase{"LeadingDash", "-1"}, DamageCase{"TrailingDash", "1-"},
-                                         DamageCase{"LeadingSpace", " 1"}, DamageCase{"TrailingSpace", "1 "},
-                                         DamageCase{"Plus", "+1"}, DamageCase{"Fraction", "1.5"},
-                                         DamageCase{"Hex", "0x1"}, DamageCase{"TooBigForInt", "99999999999"},
-                                         DamageCase{"Empty", ""}, DamageCase{"ColourSeven", "1-7-2"},
-                                         DamageCase{"ColourHundred", "100"})),
-    [](const auto& p) { return std::string(std::get<0>(p.param).scene) + std::get<1>(p.param).name; });
+INSTANTIATE_TEST_SUITE_P(Boards, BoardDamagedText,
+                         ::testing::Combine(::testing::Values(kEasy, kHard), ::testing::ValuesIn(kDamage)),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).scene) + std::get<1>(p.param).name;
+                         });
 
 // The key holding a number rather than a text reads as an empty text.
 TEST(BoardDamagedStore, ANumberUnderTheSaveKeyShowsTheSolvedBoardUntilTheNextSave) {
@@ -269,6 +317,9 @@ TEST(BoardDamagedStore, ANumberUnderTheSaveKeyShowsTheSolvedBoardUntilTheNextSav
 class ShuffledIdBoard {
  public:
   static constexpr int kIds[4] = {2, 0, 3, 1};
+  // Solved, the board reads "0-1-2-2".
+  static constexpr ElementColor kSolvedById[4] = {ElementColor::Color1, ElementColor::Color2, ElementColor::Color3,
+                                                  ElementColor::Color3};
 
   explicit ShuffledIdBoard(PreferenceStore& prefs) {
     HeadlessOptions o;
@@ -302,7 +353,7 @@ class ShuffledIdBoard {
       slot.PivotTransform = &pivot;
       slot.SpinTransform = &spin;
       slot.Id = kIds[i];
-      slot.DefaultColor = ElementColor::Color5;
+      slot.DefaultColor = kSolvedById[kIds[i]];
       SceneObject& piece = s.CreateObject("Piece");
       SceneObject& scale = s.CreateObject("Scale", &piece);
       MeshRenderer& r = scale.AddComponent<MeshRenderer>("tetrahedron", material);
@@ -322,9 +373,11 @@ TEST(BoardArrangementById, FourSlotsStoreAndLoadByIdNotByOrder) {
     const char* saved;
   };
   const Case cases[] = {
-      {"0-2-2-6", {0, 2, 2, 6}, "0-2-2-6"},
-      {"3-1", {3, 1, 0, 0}, "3-1-0-0"},
-      {"1-x-2", {4, 4, 4, 4}, "4-4-4-4"},
+      {"2-0-1-2", {2, 0, 1, 2}, "2-0-1-2"},
+      {"0-1-2-2", {0, 1, 2, 2}, "0-1-2-2"},
+      // Refused: the solved board, saved back over the text.
+      {"2-2-1-0-0", {0, 1, 2, 2}, "0-1-2-2"},
+      {"1-x-2", {0, 1, 2, 2}, "0-1-2-2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -462,9 +515,7 @@ class BoardSolve : public ::testing::TestWithParam<SceneCase> {};
 // player's arrangement is back when the board is opened again.
 TEST_P(BoardSolve, ResetsThePiecesAndTheHistoryButKeepsTheStoredText) {
   const SceneCase& c = GetParam();
-  std::vector<int> colors;
-  const size_t n = SlotCount(c.scene);
-  for (size_t i = 0; i < n; ++i) colors.push_back(static_cast<int>((i * 3 + 2) % 7));
+  const std::vector<int> colors = Scrambled(c.scene, 3);
   const std::string text = Join(colors);
   auto prefs = ReturningPlayer({{c.saveKey, text}});
   BoardRun run(c.scene, prefs.get());

@@ -25,6 +25,7 @@
 #include "tests/desktop/desktop_env.h"
 #include "tests/driver/comma_locale.h"
 #include "tests/driver/json_reader.h"
+#include "tests/support/process.h"
 
 namespace zorvane {
 namespace {
@@ -107,9 +108,7 @@ class ScriptedDrag final : public Component {
 class WindowRecord : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::path(::testing::TempDir()) / "zorvane_window_record";
-    fs::remove_all(root_);
-    fs::create_directories(root_);
+    root_ = ::zorvane::testing::FreshTestFolder("zorvane_window_record_");
   }
   void TearDown() override { fs::remove_all(root_); }
   std::string Path(const std::string& file) const { return (root_ / file).string(); }

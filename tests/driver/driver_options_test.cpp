@@ -113,8 +113,14 @@ TEST(DriverOptions, EachBadFlagIsNamed) {
       {{"--fps", "0"}, "--fps", "out of range"},
       {{"--fps", "1001"}, "--fps", "out of range"},
       {{"--fps", "99999999999"}, "--fps", "out of range"},
-      {{"--seed", "-1"}, "--seed", "not a whole number"},
-      {{"--seed", "18446744073709551616"}, "--seed", "out of range"},
+      // A seed's message says what a seed may be.
+      {{"--seed", "-1"}, "--seed: '-1'", "is out of range (a seed is a whole number from 0 to 18446744073709551615)"},
+      {{"--seed", "-99999999999999999999"}, "--seed", "out of range"},
+      {{"--seed", "18446744073709551616"}, "--seed", "out of range (a seed is a whole number from 0 to"},
+      {{"--seed", "seven"}, "--seed", "is not a whole number (a seed is a whole number from 0 to"},
+      {{"--seed", "-"}, "--seed", "is not a whole number"},
+      {{"--seed", "-x"}, "--seed", "is not a whole number"},
+      {{"--seed", "1.5"}, "--seed", "is not a whole number"},
       {{"--seconds", "x"}, "--seconds", "not a number"},
       {{"--seconds", "nan"}, "--seconds", "not a number"},
       {{"--seconds", "1,5"}, "--seconds", "not a number"},
@@ -164,6 +170,7 @@ TEST(DriverOptions, UnprintableValuesStayReadableInMessages) {
   ASSERT_FALSE(p.options);
   EXPECT_EQ(p.error.find('\n'), std::string::npos);
   EXPECT_EQ(p.error.find('\x1b'), std::string::npos);
+  EXPECT_THAT(p.error, HasSubstr("'6\\n0\\x1b[31m'"));
 }
 
 }  // namespace

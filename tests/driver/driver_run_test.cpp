@@ -101,6 +101,9 @@ constexpr const char* kReplay =
 TEST_F(DriverRun, RefusedRunsNameTheProblemAndWriteNothing) {
   const std::string badReplay = WriteInput("bad.txt", "0.1 down 1 2\n0.2 drag 3 4\n");
   const std::string goodReplay = WriteInput("good.txt", kReplay);
+  const std::string backwards = WriteInput("backwards.txt", "0.5 down 1 2\n0.7 move 1 2\n0.07 up 1 2\n");
+  const std::string aDay = WriteInput("day.txt", "0.5 down 1 2\n86400 up 1 2\n");
+  const std::string longPlay = WriteInput("long.txt", "0.5 down 1 2\n9999 up 1 2\n");
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -110,8 +113,19 @@ TEST_F(DriverRun, RefusedRunsNameTheProblemAndWriteNothing) {
       {{"--fps", "0"}, "--fps"},
       {{"--screen", "wide"}, "--screen"},
       {{"--set", "k=one"}, "--set"},
-      {{"--replay", badReplay}, "replay " + badReplay + " line 2: unknown event 'drag'"},
+      {{"--replay", badReplay}, "replay '" + badReplay + "' line 2: unknown event 'drag'"},
       {{"--replay", In("absent.txt")}, "cannot open"},
+      {{"--replay", "/dev/zero"}, "replay '/dev/zero': more than 64 MiB"},
+      {{"--replay", backwards}, "line 3: time 0.07 comes before the time of line 2 (0.7)"},
+      {{"--seed", "-1"}, "--seed: '-1' is out of range (a seed is a whole number from 0 to 18446744073709551615)"},
+      {{"--prefs", work().string()},
+       "--prefs: '" + work().string() + "' is a folder; --prefs wants the path of a store file, such as '" +
+           (work() / "prefs.sqlite").string() + "'"},
+      // Runs too long to start: past a day of game time, or past ten million frames.
+      {{"--replay", aDay}, "the replay's end at 86400 s plus its 2 s tail runs past the longest run"},
+      {{"--replay", aDay, "--fps", "1000", "--seconds", "86400"}, "--seconds 86400 at --fps 1000 is 86400000 frames"},
+      {{"--replay", longPlay, "--fps", "1000"}, "the replay's end at 9999 s plus its 2 s tail at --fps 1000"},
+      {{"--seconds", "10001", "--fps", "1000"}, "more than a run may take (10000000); lower --fps"},
       {{"--replay", goodReplay, "--scene", "Nowhere"}, "--scene: no scene named 'Nowhere'"},
       {{"--dump-layout", Out("missing/layout.json")}, "--dump-layout"},
       {{"--dump-state", work().string()}, "--dump-state"},
@@ -142,12 +156,13 @@ TEST_F(DriverRun, HelpPrintsTheFlags) {
 }
 
 TEST_F(DriverRun, StoreWritesComeBeforeTheSceneStarts) {
-  // The board reads both keys as it starts: a finished tutorial, and every
-  // piece of the easy board's 16 in colour 2.
-  std::string allTwos = "2";
-  for (int i = 1; i < 16; ++i) allTwos += "-2";
+  // The board reads both keys as it starts: a finished tutorial, and the
+  // easy board's solved arrangement (0-0-0-0-1-3-3-3-2-1-1-1-3-2-2-2) reversed.
+  const std::vector<int> reversed = {2, 2, 2, 3, 1, 1, 1, 2, 3, 3, 3, 1, 0, 0, 0, 0};
+  std::string stored;
+  for (const int c : reversed) stored += (stored.empty() ? "" : "-") + std::to_string(c);
   const Json s =
-      State({"--set", "v1.0-tutorial=1", "--set-text", "v1.0Easy=" + allTwos, "--set", "count=-7", "--set",
+      State({"--set", "v1.0-tutorial=1", "--set-text", "v1.0Easy=" + stored, "--set", "count=-7", "--set",
              "count=2147483647", "--set-text", "note=tab\there \"quoted\" caf\xc3\xa9", "--set-text", "empty="});
   const Json* prefs = s.Find("prefs");
   ASSERT_TRUE(prefs && prefs->IsObject());
@@ -166,7 +181,9 @@ TEST_F(DriverRun, StoreWritesComeBeforeTheSceneStarts) {
   ASSERT_TRUE(board && board->IsObject());
   EXPECT_EQ(board->Find("state")->Str(), "Regular");
   EXPECT_FALSE(board->Find("solved")->Bool());
-  for (const Json& slot : board->Find("slots")->Array()) EXPECT_EQ(slot.Find("color")->Number(), 2);
+  const JsonArray& slots = board->Find("slots")->Array();
+  ASSERT_EQ(slots.size(), reversed.size());
+  for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i].Find("color")->Number(), reversed[i]) << i;
 }
 
 TEST_F(DriverRun, APrefsFileKeepsValuesAcrossRuns) {
@@ -186,8 +203,7 @@ TEST_F(DriverRun, APrefsFileKeepsValuesAcrossRuns) {
 }
 
 TEST_F(DriverRun, AReplayRunTwiceGivesTheSameStateByteForByte) {
-  // Out of order on purpose: the driver plays by time.
-  const std::string replay = WriteInput("r.txt", std::string(kReplay) + "0.2 move 400 1200\n");
+  const std::string replay = WriteInput("r.txt", "0.2 move 400 1200\n" + std::string(kReplay));
   std::string dumps[2];
   for (std::string& dump : dumps) {
     const RunResult r = Run({"--headless", "--scene", "EasyScene", "--replay", replay, "--dump-state", Out("s.json"),

@@ -13,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/ui.h"
 #include "tests/driver/json_reader.h"
+#include "tests/support/process.h"
 
 namespace zorvane {
 namespace {
@@ -65,10 +66,7 @@ struct ProbeScene {
 class ReplayDelivery : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("zorvane_replay_delivery_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = ::zorvane::testing::FreshTestFolder("zorvane_replay_delivery_");
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -139,10 +137,40 @@ TEST_F(ReplayDelivery, EventsTimedBeforeStartUpWaitForIt) {
   EXPECT_EQ(h[0].position, glm::vec2(10, 950));
 }
 
-TEST_F(ReplayDelivery, EventsPastTheRunAreNotPlayed) {
-  ASSERT_EQ(Run("0.5 down 10 10\n5 up 10 10\n", {"--seconds", "1"}), 0);
-  ASSERT_EQ(probe.heard.size(), 1u);
-  EXPECT_EQ(probe.heard[0].type, UiEventType::PointerDown);
+TEST_F(ReplayDelivery, EventsPastTheRunAreNotPlayedAndOneLineSaysSo) {
+  struct Case {
+    std::string replay;
+    std::vector<std::string> flags;
+    size_t heard;
+    std::string warning;  // empty: none
+  };
+  const Case cases[] = {
+      {"0.5 down 10 10\n5 up 10 10\n", {"--seconds", "1"}, 1,
+       "r.txt': 1 event, on line 2, is past the end of the run (--seconds 1) and not played"},
+      // The last frame runs at 1 s, past the end; an event after the end
+      // is dropped all the same, one at the end is played.
+      {"0.5 down 10 10\n0.95 up 10 10\n0.96 down 10 10\n0.97 up 10 10\n", {"--fps", "10", "--seconds", "0.95"}, 2,
+       "2 events, from line 3 on, are past the end of the run (--seconds 0.95) and not played"},
+      {"0.5 down 10 10\n1 up 10 10\n", {"--seconds", "1"}, 2, ""},
+      {"0.5 down 10 10\n1 up 10 10\n", {}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replay);
+    probe.heard.clear();
+    ::testing::internal::CaptureStderr();
+    const int status = Run(c.replay, c.flags);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(probe.heard.size(), c.heard);
+    EXPECT_EQ(probe.heard.at(0).type, UiEventType::PointerDown);
+    const std::string late = "past the end of the run";
+    if (c.warning.empty()) {
+      EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr(late)));
+    } else {
+      EXPECT_THAT(log, ::testing::HasSubstr(c.warning));
+      EXPECT_EQ(log.find(late), log.rfind(late)) << log;  // once
+    }
+  }
 }
 
 TEST_F(ReplayDelivery, ASceneWithoutABoardDumpsWhatItHas) {

@@ -1,14 +1,25 @@
-// Replay files: the event lines, comments and blank lines, the flip to y up, ordering by time, and each malformed line.
+// Replay files: the event lines, comments and blank lines, the flip to y up, time order, each malformed line, and the size cap.
 #include "app/replay.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "tests/driver/comma_locale.h"
+#include "tests/support/process.h"
 
 namespace zorvane {
 namespace {
@@ -66,11 +77,45 @@ TEST(Replay, AResizeChangesTheScreenThatLaterPositionsFlipOn) {
   EXPECT_EQ(events[2].position.y, 1180.0f);
 }
 
-TEST(Replay, SortsByTimeKeepingFileOrderWithinATime) {
-  const auto events = Good("2 up 0 0\n1 down 0 0\n1 move 1 0\n0.5 move 2 0\n1 move 3 0\n");
+struct BadLine {
+  std::string text;
+  int line;
+  std::string problem;
+};
+
+TEST(Replay, EventsPlayInFileOrderAndMayShareATime) {
+  const auto events = Good("0.5 down 0 0\n1 move 1 0\n1 move 2 0\n# a pause\n1 up 3 0\n2 down 4 0\n");
   ASSERT_EQ(events.size(), 5u);
-  const int lines[] = {4, 2, 3, 5, 1};
+  const int lines[] = {1, 2, 3, 5, 6};
   for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].line, lines[i]) << i;
+}
+
+// Sorting a time that goes back into place would play another session
+// than the one written: 0.07 for 0.7 would lift the finger before it lands.
+TEST(Replay, ATimeThatGoesBackIsRefusedWithItsLine) {
+  const BadLine cases[] = {
+      {"0.5 down 1 2\n0.6 move 1 2\n0.07 up 1 2\n", 3,
+       "time 0.07 comes before the time of line 2 (0.6); events must be in time order"},
+      {"1 down 1 2\n# comment\n\n0.999999 up 1 2\n", 4, "comes before the time of line 1 (1)"},
+      {"0 down 1 2\n5 move 1 2\n5 move 1 2\n4 up 1 2\n", 4, "comes before the time of line 3 (5)"},
+      {"0 down 1 2\n2 resize 720 1280\n1 up 1 2\n", 3, "comes before the time of line 2 (2)"},
+      {"0 down 1 2\n2 up 1 2\n1 resize 720 1280\n", 3, "comes before the time of line 2 (2)"},
+  };
+  for (const BadLine& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParsedReplay r = ParseReplay(c.text, "play.txt", kHeight);
+    EXPECT_FALSE(r.events);
+    EXPECT_THAT(r.error, HasSubstr("replay 'play.txt' line " + std::to_string(c.line) + ": "));
+    EXPECT_THAT(r.error, HasSubstr(c.problem));
+  }
+}
+
+TEST(Replay, TheEdgesOfTheRangesAreTaken) {
+  const auto events = Good("0 down -1000000 1e6\n86400 up 1000000 -1000000\n");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].position, glm::vec2(-1e6f, kHeight - 1e6f));
+  EXPECT_EQ(events[1].time, 86400.0);
+  EXPECT_EQ(events[1].position, glm::vec2(1e6f, kHeight + 1e6f));
 }
 
 TEST(Replay, EmptyOrCommentOnlyFilesHoldNoEvents) {
@@ -87,12 +132,6 @@ TEST(Replay, NumbersIgnoreTheLocale) {
   EXPECT_EQ(events[0].position.x, 1.5f);
 }
 
-struct BadLine {
-  std::string text;
-  int line;
-  std::string problem;
-};
-
 TEST(Replay, MalformedLinesNameTheirLine) {
   const BadLine cases[] = {
       {"0 down 1 2\nnonsense\n", 2, "found only 1 field"},
@@ -100,17 +139,24 @@ TEST(Replay, MalformedLinesNameTheirLine) {
       {"# ok\n\n0 down 1 2 3\n", 3, "unexpected '3'"},
       {"0 down 1 2 # fine\n0 tap 1 2\n", 2, "unknown event 'tap'"},
       {"0 DOWN 1 2\n", 1, "unknown event"},
-      {"x down 1 2\n", 1, "time 'x' is not a finite number"},
+      {"x down 1 2\n", 1, "time 'x' is not a number of seconds"},
       {"0,5 down 1 2\n", 1, "time '0,5'"},
-      {"-0.1 down 1 2\n", 1, "negative"},
-      {"inf down 1 2\n", 1, "not a finite number"},
-      {"nan down 1 2\n", 1, "not a finite number"},
+      {"-0.1 down 1 2\n", 1, "time '-0.1' is negative"},
+      {"-1e400 down 1 2\n", 1, "negative"},
+      {"-inf down 1 2\n", 1, "negative"},
+      {"inf down 1 2\n", 1, "time 'inf' is past the longest run (86400 s)"},
+      {"1e400 down 1 2\n", 1, "past the longest run"},
+      {"nan down 1 2\n", 1, "time 'nan' is not a number of seconds"},
       {"+1 down 1 2\n", 1, "time '+1'"},
       {"90000 down 1 2\n", 1, "past the longest run"},
-      {"0 down a 2\n", 1, "X 'a'"},
-      {"0 down 1 2px\n", 1, "Y '2px'"},
-      {"0 move 1e39 2\n", 1, "X '1e39'"},  // beyond a float
-      {"0 up 1 nan\n", 1, "Y 'nan'"},
+      {"0 down a 2\n", 1, "X 'a' is not a number (-1000000 to 1000000 pixels)"},
+      {"0 down 1 2px\n", 1, "Y '2px' is not a number"},
+      {"0 move 1e39 2\n", 1, "X '1e39' is out of range (-1000000 to 1000000 pixels)"},  // beyond a float
+      {"0 move 1000001 2\n", 1, "X '1000001' is out of range"},
+      {"0 move 1 -1e7\n", 1, "Y '-1e7' is out of range"},
+      {"0 move 1 -inf\n", 1, "Y '-inf' is out of range"},
+      {"0 up 1 nan\n", 1, "Y 'nan' is not a number"},
+      {"0 up 1\x1b[2J 2\n", 1, "X '1\\x1b[2J' is not a number"},  // an escape sequence reaches no terminal
       {"\n\n\n\n0 down 1 2\n0 up 1\n", 6, "found only 3"},
       {"0 resize 720\n", 1, "found only 3"},
       {"0 resize 0 1280\n", 1, "width '0' is not a whole number of pixels from 1 to 16384"},
@@ -123,34 +169,99 @@ TEST(Replay, MalformedLinesNameTheirLine) {
     SCOPED_TRACE(c.text);
     const ParsedReplay r = ParseReplay(c.text, "play.txt", kHeight);
     EXPECT_FALSE(r.events);
-    EXPECT_THAT(r.error, HasSubstr("replay play.txt line " + std::to_string(c.line) + ": "));
+    EXPECT_THAT(r.error, HasSubstr("replay 'play.txt' line " + std::to_string(c.line) + ": "));
     EXPECT_THAT(r.error, HasSubstr(c.problem));
   }
 }
 
-TEST(Replay, LoadReadsAFileAndRefusesWhatIsNotOne) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "replay_load_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const auto file = dir / "r.txt";
+class ReplayLoad : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = ::zorvane::testing::FreshTestFolder("zorvane_replay_"); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ReplayLoad, ReadsAFileAndRefusesWhatIsNotOne) {
+  const auto file = dir_ / "r.txt";
   std::ofstream(file) << "0.1 down 5 10\n0.2 up 5 10\n";
   const ParsedReplay good = LoadReplay(file, kHeight);
   ASSERT_TRUE(good.events) << good.error;
   EXPECT_EQ(good.events->size(), 2u);
 
-  const ParsedReplay missing = LoadReplay(dir / "absent.txt", kHeight);
+  const ParsedReplay missing = LoadReplay(dir_ / "absent.txt", kHeight);
   EXPECT_FALSE(missing.events);
   EXPECT_THAT(missing.error, HasSubstr("absent.txt"));
   EXPECT_THAT(missing.error, HasSubstr("cannot open"));
 
-  const ParsedReplay folder = LoadReplay(dir, kHeight);
+  const ParsedReplay folder = LoadReplay(dir_, kHeight);
   EXPECT_FALSE(folder.events);
   EXPECT_THAT(folder.error, HasSubstr("folder"));
 
   std::ofstream(file) << "0.1 down 5 10\n0.2 lift 5 10\n";
   const ParsedReplay bad = LoadReplay(file, kHeight);
-  EXPECT_THAT(bad.error, HasSubstr("replay " + file.string() + " line 2: "));
-  std::filesystem::remove_all(dir);
+  EXPECT_THAT(bad.error, HasSubstr("replay '" + file.string() + "' line 2: "));
+}
+
+TEST_F(ReplayLoad, AFileNameIsQuotedInItsMessages) {
+  const auto file = dir_ / "two\nlines\x1b[0m.txt";
+  std::ofstream(file) << "0 tap 1 2\n";
+  const ParsedReplay bad = LoadReplay(file, kHeight);
+  EXPECT_THAT(bad.error, HasSubstr("two\\nlines\\x1b[0m.txt' line 1: unknown event 'tap'"));
+  EXPECT_EQ(bad.error.find('\n'), std::string::npos);
+}
+
+// The cap is on what is read, not on the size a file reports: devices and
+// pipes report none. Sparse files of NUL bytes stand in for big ones.
+TEST_F(ReplayLoad, ReadsUpToTheCapAndRefusesMore) {
+  const auto atCap = dir_ / "at-cap.txt";
+  std::ofstream(atCap).close();
+  std::filesystem::resize_file(atCap, MAX_REPLAY_BYTES);
+  const ParsedReplay read = LoadReplay(atCap, kHeight);
+  EXPECT_FALSE(read.events);
+  EXPECT_THAT(read.error, HasSubstr("line 1: "));  // read whole, then found not to be events
+
+  for (const std::filesystem::path& input : {dir_ / "past-cap.txt", std::filesystem::path("/dev/zero")}) {
+    SCOPED_TRACE(input);
+    if (input.filename() == "past-cap.txt") {
+      std::ofstream(input).close();
+      std::filesystem::resize_file(input, MAX_REPLAY_BYTES + 1);
+    }
+    const ParsedReplay big = LoadReplay(input, kHeight);
+    EXPECT_FALSE(big.events);
+    EXPECT_THAT(big.error, HasSubstr("replay '" + input.string() + "': more than 64 MiB"));
+  }
+}
+
+// A pipe whose writer never stops, as `--replay <(yes '0 move 1 2')` gives.
+TEST_F(ReplayLoad, AnEndlessPipeStopsAtTheCap) {
+  const auto fifo = dir_ / "endless";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    // The reader leaves first; the write that finds it gone must fail, not kill the test.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    int fd = -1;
+    // Opened without blocking, so the thread can still end if the reader never comes.
+    while (fd < 0 && !done) {
+      fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) std::this_thread::yield();
+    }
+    if (fd < 0) return;
+    fcntl(fd, F_SETFL, 0);
+    std::string lines;
+    while (lines.size() < 65536) lines += "0 move 1 2\n";
+    while (write(fd, lines.data(), lines.size()) > 0) {
+    }
+    close(fd);
+  });
+  const ParsedReplay endless = LoadReplay(fifo, kHeight);
+  done = true;
+  writer.join();
+  EXPECT_FALSE(endless.events);
+  EXPECT_THAT(endless.error, HasSubstr("more than 64 MiB"));
 }
 
 }  // namespace

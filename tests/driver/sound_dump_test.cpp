@@ -47,11 +47,7 @@ struct Sound {
 class SoundDump : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir_ = fs::path(::testing::TempDir()) / ("zorvane_sound_dump_" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = ::zorvane::testing::FreshTestFolder("zorvane_sound_dump_");
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -498,6 +498,18 @@ TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
 INSTANTIATE_TEST_SUITE_P(Places, SqlitePrefsUnusable, testing::ValuesIn(UNUSABLE_PLACES),
                          [](const testing::TestParamInfo<UnusablePlace>& p) { return p.param.name; });
 
+// SQLite itself would say only "unable to open database file".
+TEST_F(SqlitePrefsTest, AFolderAtThePathIsCalledOne) {
+  const fs::path place = folder_ / "prefs.sqlite";
+  fs::create_directories(place);
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(place);
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], HasSubstr("it is a folder; the store is a file, such as " + (place / "prefs.sqlite").string()));
+  EXPECT_THAT(lines[0], testing::Not(HasSubstr("unable to open")));
+}
+
 // Another game in the middle of its write, played by a process holding the
 // write lock of the write-ahead log: byte 120 of the -shm file.
 class WriteLockHolder {

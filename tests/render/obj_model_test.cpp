@@ -2,6 +2,8 @@
 // the files it must refuse.
 #include "platform/gles/obj_model.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -164,11 +166,22 @@ TEST(ObjModelTest, LoadNamesTheFileItCannotUse) {
   EXPECT_FALSE(LoadObj("/nonexistent/board.obj", &m, &error));
   EXPECT_NE(error.find("/nonexistent/board.obj"), std::string::npos) << error;
 
-  const std::filesystem::path bad = std::filesystem::temp_directory_path() / "zorvane_render_bad.obj";
+  const std::filesystem::path bad =
+      std::filesystem::temp_directory_path() / ("zorvane_render_bad_" + std::to_string(::getpid()) + ".obj");
   std::ofstream(bad) << "v 0 0 0\nf 1 1\n";
   EXPECT_FALSE(LoadObj(bad, &m, &error));
-  EXPECT_NE(error.find(bad.string() + ": line 2"), std::string::npos) << error;
+  EXPECT_NE(error.find("'" + bad.string() + "': line 2"), std::string::npos) << error;
   std::filesystem::remove(bad);
+}
+
+// A model file is outside text: what it holds reaches a log line only quoted and escaped.
+TEST(ObjModelTest, ErrorsQuoteTheWordTheyRefuse) {
+  ObjModel m;
+  std::string error;
+  EXPECT_FALSE(ParseObj("v 1 \x1b[2J\a 3\n", &m, &error));
+  EXPECT_NE(error.find("line 1: v needs 3 numbers, got '\\x1b[2J\\x07'"), std::string::npos) << error;
+  EXPECT_FALSE(ParseObj("v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 \xff\n", &m, &error));
+  EXPECT_NE(error.find("bad face corner '\\xff'"), std::string::npos) << error;
 }
 
 }  // namespace
