@@ -1,8 +1,7 @@
 // A piece's colour and scale easing.
 #include "board/tetra_script.h"
 
-#include <algorithm>
-
+#include "platform/core/ease.h"
 #include "platform/core/runtime.h"
 
 namespace zorvane {
@@ -32,10 +31,10 @@ void TetraScript::HighlightColor() { ResetColor(); }
 void TetraScript::ExplicitLateUpdate() {
   const float dt = GetRuntime().DeltaTime();
   if (Renderer) {
-    Color& c = Renderer->MakeMaterialCopy().color;
-    c += (targetColor - c) * std::min(1.0f, dt * 8);
+    Material& m = Renderer->MakeMaterialCopy();
+    m.color = Ease(m.color, targetColor, dt, COLOR_RATE);
   }
-  currentScale += (targetScale - currentScale) * std::min(1.0f, dt * 9);
+  currentScale = Ease(currentScale, targetScale, dt, SCALE_RATE);
   if (ScaleTransform) ScaleTransform->SetLocalScale(glm::vec3(currentScale));
 }
 

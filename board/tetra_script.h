@@ -9,6 +9,10 @@ namespace zorvane {
 
 class TetraScript final : public Component {
  public:
+  // Share of the remaining way the shown colour and scale cover per second.
+  static constexpr float COLOR_RATE = 8.0f;
+  static constexpr float SCALE_RATE = 9.0f;
+
   // The piece's root is the object this component lives on; `scaleTransform`
   // is the child that carries its scale, `renderer` the mesh that shows it.
   TetraScript(SceneObject* scaleTransform, MeshRenderer* renderer);

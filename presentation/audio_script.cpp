@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ease.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 
@@ -92,9 +93,7 @@ void AudioScript::StopBgm() {
 
 void AudioScript::ExplicitLateUpdate() {
   if (!BgmAudioSource) return;
-  const float volume = BgmAudioSource->Volume();
-  const float t = std::min(1.0f, GetRuntime().DeltaTime() * BGM_FADE_RATE);
-  BgmAudioSource->SetVolume(volume + (targetBgmVolume - volume) * t);
+  BgmAudioSource->SetVolume(Ease(BgmAudioSource->Volume(), targetBgmVolume, GetRuntime().DeltaTime(), BGM_FADE_RATE));
 }
 
 }  // namespace zorvane

@@ -15,6 +15,7 @@
 
 #include "platform/core/audio_output.h"
 #include "platform/core/audio_source.h"
+#include "platform/core/ease.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zorvane {
@@ -240,6 +241,8 @@ TEST_P(MusicFade, OffStopsTheSourceAfterOneSecondWithItsVolumeEasedAtRateSeven) 
   while (rig.rt().Now() < off + 1.5) {
     rig.Frame();
     expected += (0 - expected) * std::min(1.0f, rig.rt().DeltaTime() * 7);
+    // Close enough to silence, the fade lands on it.
+    if (expected <= EASE_SETTLE_DISTANCE) expected = 0;
     EXPECT_NEAR(rig.Music().Volume(), expected, 1e-6f) << "at " << rig.rt().Now();
     const bool due = rig.rt().Now() >= off + 1.0 - 1e-9;
     EXPECT_EQ(rig.Music().IsPlaying(), !due) << "at " << rig.rt().Now();
