@@ -6,10 +6,8 @@
 
 namespace zorvane {
 
-TetraScript::TetraScript(SceneObject* scaleTransform, MeshRenderer* renderer)
-    : ScaleTransform(scaleTransform), Renderer(renderer) {
-  // Every piece recolours on its own, so it draws with its own material.
-  if (Renderer) Renderer->MakeMaterialCopy();
+void TetraScript::Created() {
+  if (Renderer) material = &Renderer->MakeMaterialCopy();
 }
 
 void TetraScript::SetColor(zorvane::ElementColor color, const ElementColorObject& entry) {
@@ -30,10 +28,7 @@ void TetraScript::HighlightColor() { ResetColor(); }
 
 void TetraScript::ExplicitLateUpdate() {
   const float dt = GetRuntime().DeltaTime();
-  if (Renderer) {
-    Material& m = Renderer->MakeMaterialCopy();
-    m.color = Ease(m.color, targetColor, dt, COLOR_RATE);
-  }
+  if (material) material->color = Ease(material->color, targetColor, dt, COLOR_RATE);
   currentScale = Ease(currentScale, targetScale, dt, SCALE_RATE);
   if (ScaleTransform) ScaleTransform->SetLocalScale(glm::vec3(currentScale));
 }

@@ -21,15 +21,12 @@ std::shared_ptr<const AudioClip> AudioClipGroupObject::GetRandomClip(Random& ran
   return Clips[static_cast<size_t>(random.Range(0, static_cast<int>(Clips.size())))];
 }
 
-void AudioScript::BuildLookup() {
-  if (lookupBuilt) return;
-  lookupBuilt = true;
+void AudioScript::Created() {
   // In array order, so a later entry for the same effect wins.
   for (const AudioEntry& entry : AudioEntries) entryDict[entry.SfxType] = entry;
 }
 
-AudioSource* AudioScript::SourceOf(SfxType sfxType) {
-  BuildLookup();
+AudioSource* AudioScript::SourceOf(SfxType sfxType) const {
   const auto it = entryDict.find(sfxType);
   return it == entryDict.end() ? nullptr : it->second.AudioSource;
 }

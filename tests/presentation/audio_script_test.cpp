@@ -323,15 +323,43 @@ TEST(AudioScript, MusicOnAfterItHasStoppedStartsItAgain) {
 
 TEST(AudioScript, ALaterEntryForTheSameEffectWins) {
   AudioRig rig;
-  // Entries are read when the player starts; a fresh player over the rig's sources.
+  // Entries are read when the player is created; a fresh player over the rig's sources.
   SceneObject& object = rig.rt().Scenes().ActiveScene()->CreateObject("Late");
   AudioScript& audio = object.AddComponent<AudioScript>();
   AudioSource* first = rig.audio->SourceOf(SfxType::Undo);
   AudioSource* later = rig.audio->SourceOf(SfxType::Redo);
   audio.AudioEntries = {{first, SfxType::Undo}, {later, SfxType::Undo}};
+  rig.Frame();
+  ASSERT_TRUE(audio.WasCreated());
   audio.PlaySfx(SfxType::Undo);
   EXPECT_TRUE(later->IsPlaying());
   EXPECT_FALSE(first->IsPlaying());
+}
+
+// Plays an effect as it starts, as the board and the menus do.
+class PlaysAtStart final : public Component {
+ public:
+  AudioScript* Audio = nullptr;
+  void Start() override { Audio->PlaySfx(SfxType::StartUnsolved); }
+};
+
+TEST(AudioScript, TheLookupIsReadyForComponentsThatStartBeforeThePlayer) {
+  HeadlessPlatform platform;
+  AudioSource* source = nullptr;
+  platform.GetRuntime().Scenes().Register("S", [&source](Scene& s) {
+    // Added first, so it starts before the player does.
+    PlaysAtStart& early = s.CreateObject("Board").AddComponent<PlaysAtStart>();
+    SceneObject& object = s.CreateObject("Audio");
+    AudioScript& audio = object.AddComponent<AudioScript>();
+    source = &s.CreateObject("StartUnsolved", &object).AddComponent<AudioSource>();
+    source->Clip = Clip("start");
+    audio.AudioEntries.push_back({source, SfxType::StartUnsolved});
+    early.Audio = &audio;
+  });
+  platform.GetRuntime().Scenes().LoadScene(0);
+  platform.GetRuntime().RunFrame();
+  platform.GetRuntime().RunFrame();
+  EXPECT_TRUE(source->IsPlaying());
 }
 
 TEST(AudioScript, AnEffectWithoutASourceOrASnapWithoutClipsIsSilentNotAFault) {
