@@ -1,8 +1,7 @@
 // Chain: whole steps, leans, blocks, focus and the hint graphic.
 #include "board/chain_script.h"
 
-#include <algorithm>
-
+#include "platform/core/ease.h"
 #include "platform/core/haptics.h"
 #include "platform/core/runtime.h"
 #include "presentation/sound_player.h"
@@ -130,9 +129,8 @@ void ChainScript::HapticVibrate() { Haptics::Instance().Request(HapticKind::Vibr
 
 void ChainScript::ExplicitLateUpdate() {
   if (!ChainRenderer) return;
-  const float t = std::clamp(GetRuntime().DeltaTime() * 8.0f, 0.0f, 1.0f);
   float& alpha = ChainRenderer->color.a;
-  alpha += (chainAlphaFactor * targetChainAlpha - alpha) * t;
+  alpha = Ease(alpha, chainAlphaFactor * targetChainAlpha, GetRuntime().DeltaTime(), HINT_RATE);
 }
 
 // ---- blocks and focus -------------------------------------------------------------

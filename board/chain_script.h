@@ -32,6 +32,7 @@ class ChainScript final : public Component {
   static constexpr float MOVE_COOLDOWN = 0.15f;           // s after take-up before a second step
   static constexpr float MULTI_MOVE_DISTANCE = 350.0f;    // canvas units that lift the cooldown
   static constexpr float MIN_MOVE_DISTANCE = 20.0f;       // shorter releases make no step
+  static constexpr float HINT_RATE = 8.0f;                // per second, the hint graphic's fade
 
   // ---- set in the scene -------------------------------------------------
   int32_t Id = 0;

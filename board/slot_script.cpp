@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ease.h"
 #include "platform/core/rotation.h"
 #include "platform/core/runtime.h"
 
@@ -103,8 +104,7 @@ void SlotScript::ApplyPartialMove(const glm::vec3& nextPosition, const zorvane::
 void SlotScript::ResetMove() { targetAnimTime = 0; }
 
 void SlotScript::ExplicitLateUpdate() {
-  const float dt = GetRuntime().DeltaTime();
-  animTime += (targetAnimTime - animTime) * std::min(1.0f, dt * speed);
+  animTime = Ease(animTime, targetAnimTime, GetRuntime().DeltaTime(), speed);
   const float s = SampleCurve();
   const zorvane::RotationData& r = rotationData;
   if (PivotTransform) PivotTransform->SetLocalRotation(MakeRotation(r.PivotAngleX, r.PivotAngleY, r.PivotAngleZ, s));

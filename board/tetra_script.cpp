@@ -1,16 +1,13 @@
 // A piece's colour and scale easing.
 #include "board/tetra_script.h"
 
-#include <algorithm>
-
+#include "platform/core/ease.h"
 #include "platform/core/runtime.h"
 
 namespace zorvane {
 
-TetraScript::TetraScript(SceneObject* scaleTransform, MeshRenderer* renderer)
-    : ScaleTransform(scaleTransform), Renderer(renderer) {
-  // Every piece recolours on its own, so it draws with its own material.
-  if (Renderer) Renderer->MakeMaterialCopy();
+void TetraScript::Created() {
+  if (Renderer) material = &Renderer->MakeMaterialCopy();
 }
 
 void TetraScript::SetColor(zorvane::ElementColor color, const ElementColorObject& entry) {
@@ -31,11 +28,8 @@ void TetraScript::HighlightColor() { ResetColor(); }
 
 void TetraScript::ExplicitLateUpdate() {
   const float dt = GetRuntime().DeltaTime();
-  if (Renderer) {
-    Color& c = Renderer->MakeMaterialCopy().color;
-    c += (targetColor - c) * std::min(1.0f, dt * 8);
-  }
-  currentScale += (targetScale - currentScale) * std::min(1.0f, dt * 9);
+  if (material) material->color = Ease(material->color, targetColor, dt, COLOR_RATE);
+  currentScale = Ease(currentScale, targetScale, dt, SCALE_RATE);
   if (ScaleTransform) ScaleTransform->SetLocalScale(glm::vec3(currentScale));
 }
 

@@ -9,14 +9,22 @@ namespace zorvane {
 
 class TetraScript final : public Component {
  public:
+  // Share of the remaining way the shown colour and scale cover per second.
+  static constexpr float COLOR_RATE = 8.0f;
+  static constexpr float SCALE_RATE = 9.0f;
+
   // The piece's root is the object this component lives on; `scaleTransform`
   // is the child that carries its scale, `renderer` the mesh that shows it.
-  TetraScript(SceneObject* scaleTransform, MeshRenderer* renderer);
+  TetraScript(SceneObject* scaleTransform, MeshRenderer* renderer)
+      : ScaleTransform(scaleTransform), Renderer(renderer) {}
 
   SceneObject* ScaleTransform;
   MeshRenderer* Renderer;
   zorvane::ElementColor ElementColor = zorvane::ElementColor::Color1;
 
+  // Every piece recolours on its own, so it draws with its own copy of the
+  // shared material from the moment it exists.
+  void Created() override;
   void SetColor(zorvane::ElementColor color, const ElementColorObject& colorObject);
   void ExplicitLateUpdate();
   void FadeColor();
@@ -31,6 +39,8 @@ class TetraScript final : public Component {
 
  private:
   const ElementColorObject* colorObject = nullptr;
+  // The renderer's private material, made when the piece is created.
+  Material* material = nullptr;
   float currentScale = 1;
   float targetScale = 1;
   Color targetColor{1, 1, 1, 1};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ease.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 
@@ -20,15 +21,12 @@ std::shared_ptr<const AudioClip> AudioClipGroupObject::GetRandomClip(Random& ran
   return Clips[static_cast<size_t>(random.Range(0, static_cast<int>(Clips.size())))];
 }
 
-void AudioScript::BuildLookup() {
-  if (lookupBuilt) return;
-  lookupBuilt = true;
+void AudioScript::Created() {
   // In array order, so a later entry for the same effect wins.
   for (const AudioEntry& entry : AudioEntries) entryDict[entry.SfxType] = entry;
 }
 
-AudioSource* AudioScript::SourceOf(SfxType sfxType) {
-  BuildLookup();
+AudioSource* AudioScript::SourceOf(SfxType sfxType) const {
   const auto it = entryDict.find(sfxType);
   return it == entryDict.end() ? nullptr : it->second.AudioSource;
 }
@@ -92,9 +90,7 @@ void AudioScript::StopBgm() {
 
 void AudioScript::ExplicitLateUpdate() {
   if (!BgmAudioSource) return;
-  const float volume = BgmAudioSource->Volume();
-  const float t = std::min(1.0f, GetRuntime().DeltaTime() * BGM_FADE_RATE);
-  BgmAudioSource->SetVolume(volume + (targetBgmVolume - volume) * t);
+  BgmAudioSource->SetVolume(Ease(BgmAudioSource->Volume(), targetBgmVolume, GetRuntime().DeltaTime(), BGM_FADE_RATE));
 }
 
 }  // namespace zorvane

@@ -54,9 +54,9 @@ class AudioScript final : public Component, public SoundPlayer {
   AudioClipGroupObject* SnapClipGroup = nullptr;
   std::vector<AudioEntry> AudioEntries;
 
-  // Builds the effect lookup; before it has run, the first call that needs
-  // the lookup builds it.
-  void Start() override { BuildLookup(); }
+  // Builds the effect lookup from AudioEntries as the scene sets them, so
+  // every other component may play effects from its own Start on.
+  void Created() override;
 
   void PlaySfx(SfxType sfxType) override;
   void StopSfx(SfxType sfxType) override;
@@ -70,17 +70,16 @@ class AudioScript final : public Component, public SoundPlayer {
   // ---- read-outs ----------------------------------------------------------
   bool SfxEnabled() const { return sfxEnabled; }
   float TargetBgmVolume() const { return targetBgmVolume; }
-  // The source that plays `sfxType`, or null when the scene gave it none.
-  AudioSource* SourceOf(SfxType sfxType);
+  // The source that plays `sfxType`, or null when the scene gave it none (or
+  // before the player is created).
+  AudioSource* SourceOf(SfxType sfxType) const;
 
  private:
-  void BuildLookup();
   AudioSource* Lookup(SfxType sfxType, const char* action);
 
   bool sfxEnabled = true;
   float targetBgmVolume = 1;
   std::unordered_map<SfxType, AudioEntry> entryDict;
-  bool lookupBuilt = false;
   std::vector<SfxType> warned;
 };
 

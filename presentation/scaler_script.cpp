@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ease.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 
@@ -19,8 +20,7 @@ void ScalerScript::SetZoom(float zoomFactor) {
 }
 
 void ScalerScript::Update() {
-  const float t = std::clamp(GetRuntime().DeltaTime() * ZOOM_RATE, 0.0f, 1.0f);
-  resizeFactor += (targetResizeFactor - resizeFactor) * t;
+  resizeFactor = Ease(resizeFactor, targetResizeFactor, GetRuntime().DeltaTime(), ZOOM_RATE);
   ResizeCamera();
 }
 

@@ -35,9 +35,9 @@ class ScalerScript final : public Component {
   // view.
   std::function<void(const glm::vec3& scale)> UpdateScale;
 
-  // The builder calls this once the fields are set: the camera is fitted
+  // The first fit, once the scene has set the fields: the camera is fitted
   // before the first frame is drawn.
-  void Created() { ResizeCamera(); }
+  void Created() override { ResizeCamera(); }
 
   // 2.5 shows the board 2.5 times larger; 1 goes back to the plain fit.
   void SetZoom(float zoomFactor);

@@ -152,9 +152,9 @@ BoardViewLayout& BuildTouchSurface(Scene& scene, const BoardGeometry& geometry, 
   return view;
 }
 
-// Fits the camera now, so the touch surface is laid out before the board
-// starts, and again whenever the screen or the zoom changes. Until the
-// chrome exists, the camera change goes straight to the board's surface.
+// Fits the camera when it is created, so the touch surface is laid out before
+// the board starts, and again whenever the screen or the zoom changes. Until
+// the chrome exists, the camera change goes straight to the board's surface.
 void BuildScaler(Scene& scene, Camera& camera, BoardViewLayout& view) {
   SceneObject& scalerObject = scene.CreateObject("Scaler");
   ScalerScript& scaler = scalerObject.AddComponent<ScalerScript>();
@@ -165,7 +165,6 @@ void BuildScaler(Scene& scene, Camera& camera, BoardViewLayout& view) {
     const Display& display = rt.GetDisplay();
     view.Apply(display.Width(), display.Height());
   };
-  scaler.Created();
 }
 
 }  // namespace

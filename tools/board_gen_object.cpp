@@ -1,8 +1,7 @@
 // Ring geometry and the line order of the board model.
 #include "tools/board_gen_object.h"
 
-#include <algorithm>
-
+#include "platform/core/ease.h"
 #include "platform/core/log.h"
 #include "platform/core/rotation.h"
 #include "tools/model_file.h"
@@ -12,8 +11,6 @@ namespace {
 
 constexpr int FLOOR_CENTRE = 73;
 constexpr glm::vec3 UP{0, 1, 0};
-
-glm::vec2 Lerp2(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * t; }
 
 // Turns (0, v) by `degrees` so that +v turns toward +u: the same turn as a
 // vertex about the vertical axis, read in the ground plane.
@@ -43,12 +40,13 @@ BoardGenObject::Ring::Ring(int id_, float r, float height, float chip, float uvP
             ", ", FormatGeneral(cornerUv[i].y), ")");
   }
 
-  const float t = std::clamp(chip, 0.0f, 1.0f);
+  // A chip outside [0, 1] acts as 0 or 1: Lerp clamps it.
+  const float t = chip;
   for (int n = 0; n < 6; ++n) {
     c[2 * n] = Lerp(corner[n], corner[(n + 4) % 6], t);
     c[2 * n + 1] = Lerp(corner[n], corner[(n + 2) % 6], t);
-    cuv[2 * n] = Lerp2(cornerUv[n], cornerUv[(n + 4) % 6], t);
-    cuv[2 * n + 1] = Lerp2(cornerUv[n], cornerUv[(n + 2) % 6], t);
+    cuv[2 * n] = Lerp(cornerUv[n], cornerUv[(n + 4) % 6], t);
+    cuv[2 * n + 1] = Lerp(cornerUv[n], cornerUv[(n + 2) % 6], t);
   }
 }
 

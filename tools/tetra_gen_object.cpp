@@ -1,29 +1,23 @@
 // Ring geometry and the line order of the piece model.
 #include "tools/tetra_gen_object.h"
 
-#include <algorithm>
-
+#include "platform/core/ease.h"
 #include "tools/model_file.h"
 
 namespace zorvane {
 namespace {
-
-template <typename V>
-V LerpClamped(const V& a, const V& b, float t) {
-  return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
 
 // The six points of a triangle p1 -> p2 -> p3 with its corners cut by
 // `chip`: near p1 (toward p3, then p2), near p2 (toward p1, then p3), near p3
 // (toward p2, then p1).
 template <typename V, typename Out>
 void ChippedTriangle(const V& p1, const V& p2, const V& p3, float chip, Out write) {
-  write(LerpClamped(p1, p3, chip));
-  write(LerpClamped(p1, p2, chip));
-  write(LerpClamped(p2, p1, chip));
-  write(LerpClamped(p2, p3, chip));
-  write(LerpClamped(p3, p2, chip));
-  write(LerpClamped(p3, p1, chip));
+  write(Lerp(p1, p3, chip));
+  write(Lerp(p1, p2, chip));
+  write(Lerp(p2, p1, chip));
+  write(Lerp(p2, p3, chip));
+  write(Lerp(p3, p2, chip));
+  write(Lerp(p3, p1, chip));
 }
 
 }  // namespace
@@ -73,16 +67,16 @@ void TetraGenObject::WriteVertices(ObjWriter& writer, float chipPercent, float h
   // The apexes stay at Height whatever BaseScale: the scale widens the piece
   // without making it taller.
   const glm::vec3 apex{0, height, 0};
-  const glm::vec3 p1 = LerpClamped(BaseScale * b1, apex, heightPercent);
-  const glm::vec3 p2 = LerpClamped(BaseScale * b2, apex, heightPercent);
-  const glm::vec3 p3 = LerpClamped(BaseScale * b3, apex, heightPercent);
+  const glm::vec3 p1 = Lerp(BaseScale * b1, apex, heightPercent);
+  const glm::vec3 p2 = Lerp(BaseScale * b2, apex, heightPercent);
+  const glm::vec3 p3 = Lerp(BaseScale * b3, apex, heightPercent);
   ChippedTriangle(p1, p2, p3, chipPercent, [&](const glm::vec3& v) { writer.WriteLine(Vertex(v)); });
 }
 
 void TetraGenObject::WriteUvs(ObjWriter& writer, float chipPercent, float heightPercent) const {
-  const glm::vec2 q1 = LerpClamped(mhuv + UvScale * b1uv, mhuv, heightPercent);
-  const glm::vec2 q2 = LerpClamped(mhuv + UvScale * b2uv, mhuv, heightPercent);
-  const glm::vec2 q3 = LerpClamped(mhuv + UvScale * b3uv, mhuv, heightPercent);
+  const glm::vec2 q1 = Lerp(mhuv + UvScale * b1uv, mhuv, heightPercent);
+  const glm::vec2 q2 = Lerp(mhuv + UvScale * b2uv, mhuv, heightPercent);
+  const glm::vec2 q3 = Lerp(mhuv + UvScale * b3uv, mhuv, heightPercent);
   ChippedTriangle(q1, q2, q3, chipPercent, [&](const glm::vec2& v) { writer.WriteLine(Uv(v)); });
 }
 

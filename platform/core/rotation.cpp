@@ -1,4 +1,4 @@
-// Euler angles, look rotations and interpolation.
+// Euler angles, look rotations and rotation interpolation.
 #include "platform/core/rotation.h"
 
 #include <algorithm>
@@ -56,10 +56,6 @@ glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t) {
   const float len = glm::length(q);
   return len > 1e-12f ? q / len : a;
 }
-
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
 float Repeat01(float x) { return x - std::floor(x); }
 

@@ -1,4 +1,5 @@
-// Rotations and the small vector helpers the game's maths needs.
+// Rotations and the small helpers the game's angle maths needs. Straight-line
+// interpolation of numbers, vectors and colours is in ease.h.
 //
 // Euler angles are in degrees and mean: turn by z about the z axis, then by x
 // about the x axis, then by y about the y axis, all about fixed axes, so
@@ -26,9 +27,6 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0}
 // taking the short way round.
 glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t);
 
-float Lerp(float a, float b, float t);
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t);
-glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t);
 // x - floor(x): a value in [0, 1).
 float Repeat01(float x);
 

@@ -3,13 +3,15 @@
 // One frame, in order:
 //   1. time advances (game time and frame delta)
 //   2. OnFrameBegin: the back end delivers input here
-//   3. components that have not started yet start; the update pass
+//   3. components added since the last frame are created, and those that
+//      have not started yet start; the update pass
 //   4. due delayed calls run; sequences waiting for a frame, for seconds,
 //      for another sequence or for a load resume
 //   5. the late pass ("after the update pass")
 //   6. OnRender: the back end draws
 //   7. end of frame: sequences waiting for the end of the frame resume;
-//      destroyed objects go; scene loads take effect
+//      destroyed objects go; scene loads take effect (the new scene's
+//      components are created)
 #pragma once
 
 #include <cstdint>

@@ -17,6 +17,7 @@ Scene::~Scene() {
   for (auto& o : objects_) o->destroyed_ = true;
   for (auto& o : objects_) Tear(*o);
   components_.clear();
+  uncreated_.clear();
   unstarted_.clear();
   objects_.clear();
 }
@@ -36,6 +37,7 @@ SceneObject* Scene::Find(std::string_view name) const {
 
 void Scene::ComponentAdded(Component& c) {
   components_.push_back(&c);
+  uncreated_.push_back(&c);
   unstarted_.push_back(&c);
 }
 
@@ -52,11 +54,25 @@ void Scene::ForEachLive(F&& f) {
   }
 }
 
+void Scene::CreatePending() {
+  // A component added by another's Created is created in the same loop.
+  while (!uncreated_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(uncreated_);
+    for (Component* c : batch) {
+      if (c->Owner().destroyed_) continue;
+      c->created_ = true;
+      c->Created();
+    }
+  }
+}
+
 void Scene::StartPending() {
-  // A component added by another's Start starts in the same loop. One on an
-  // inactive object waits until the object is active.
+  // A component added by another's Start is created and starts in the same
+  // loop. One on an inactive object waits until the object is active.
   std::vector<Component*> waiting;
   while (!unstarted_.empty()) {
+    CreatePending();
     std::vector<Component*> batch;
     batch.swap(unstarted_);
     for (Component* c : batch) {
@@ -82,7 +98,9 @@ void Scene::LatePass() {
 }
 
 void Scene::Tear(SceneObject& o) {
-  for (auto& c : o.components_) c->OnDestroy();
+  // A component never created has nothing to undo.
+  for (auto& c : o.components_)
+    if (c->created_) c->OnDestroy();
   runtime_.Sequences().StopAll(&o);
   runtime_.Delayed().CancelAll(&o);
 }
@@ -96,6 +114,7 @@ void Scene::RemoveDestroyed() {
   for (SceneObject* o : doomed) Tear(*o);
   auto gone = [](Component* c) { return c->Owner().destroyed_; };
   std::erase_if(components_, gone);
+  std::erase_if(uncreated_, gone);
   std::erase_if(unstarted_, gone);
   for (SceneObject* o : doomed) {
     // A surviving parent forgets its destroyed child.
@@ -178,9 +197,10 @@ std::unique_ptr<Scene> SceneManager::Build(int index) {
 
 void SceneManager::Activate(std::unique_ptr<Scene> scene) {
   // The old scene goes first, so its last acts (OnDestroy) happen before the
-  // new scene's first ones.
+  // new scene's first ones (Created).
   active_.reset();
   active_ = std::move(scene);
+  active_->CreatePending();
 }
 
 void SceneManager::EndOfFrame() {

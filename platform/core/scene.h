@@ -2,9 +2,10 @@
 //
 // A scene is made by its builder, a function that creates the scene's
 // objects and components and sets their authored values. Loading replaces
-// the active scene at the end of the frame; an asynchronous load builds the
-// new scene in the background (its components do not start or update) and
-// can hold back the switch until the game allows it.
+// the active scene at the end of the frame, and the new scene's components
+// are created then; an asynchronous load builds the new scene in the
+// background (its components are not created, started or updated) and can
+// hold back the switch until the game allows it.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,9 @@ class Scene {
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 
   // The frame loop's passes over the components, in the order they were added.
+  // CreatePending runs Created for the components not yet created (see
+  // Component); StartPending creates any such first, then starts.
+  void CreatePending();
   void StartPending();
   void UpdatePass();
   void LatePass();
@@ -55,6 +59,7 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
+  std::vector<Component*> uncreated_;
   std::vector<Component*> unstarted_;
   bool destroyPending_ = false;
 };

@@ -26,9 +26,23 @@ class Runtime;
 class Scene;
 class SceneObject;
 
-// Behaviour that lives on a scene object. The frame loop calls Start once
-// before the component's first update pass, then Update in the update pass
-// and LateUpdate after it, while the object is active in the hierarchy.
+// Behaviour that lives on a scene object.
+//
+// Created runs once per component, when its scene becomes the active one:
+// after the scene's builder has returned, so every field and reference the
+// builder sets is in place, and before any component of the scene starts.
+// The components of a scene are created in the order they were added. A
+// scene loaded in the background with its switch held back is built then, but
+// its components are created only when it replaces the active scene (after
+// the old scene is gone), so nothing of it runs while another scene plays. A
+// component added to the active scene later is created at the start of the
+// next frame, just before it would start. Creation is not starting: a
+// component on an inactive object, or one disabled, is created all the same.
+// One whose object was destroyed before its turn is never created.
+//
+// The frame loop then calls Start once before the component's first update
+// pass, then Update in the update pass and LateUpdate after it, while the
+// object is active in the hierarchy.
 class Component {
  public:
   virtual ~Component() = default;
@@ -40,12 +54,15 @@ class Component {
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool WasCreated() const { return created_; }
   bool Started() const { return started_; }
 
+  virtual void Created() {}
   virtual void Start() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
-  // Called when the object is destroyed, before its sequences end.
+  // Called when the object is destroyed (or its scene unloaded), before its
+  // sequences end; only for a component that was created.
   virtual void OnDestroy() {}
 
  protected:
@@ -56,6 +73,7 @@ class Component {
   friend class Scene;
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
+  bool created_ = false;
   bool started_ = false;
 };
 

@@ -272,7 +272,7 @@ TEST_P(ChainHint, AlphaEasesTowardTheFactoredTarget) {
   // Letting go (or the tutorial's StopHint) fades it back out.
   c.drag ? chain.ResetMove() : chain.StopHint();
   for (int i = 0; i < 3 * c.fps; ++i) ring.Tick();
-  EXPECT_NEAR(hint.color.a, 0, 1e-4f);
+  EXPECT_EQ(hint.color.a, 0.0f);  // gone, not faint
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, ChainHint,

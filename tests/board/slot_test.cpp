@@ -75,6 +75,35 @@ TEST(SlotInit, ThePieceReachesThePaletteColourGradually) {
   EXPECT_LT(ColorDistance(slot.Tetra->ShownColor(), target), 1e-4f);
 }
 
+// Every piece draws with a copy of the shared material made when it is
+// created, so recolouring one leaves the others and the shared one alone;
+// its colour and scale come to rest exactly on their targets, so a board at
+// rest stops changing the picture.
+TEST(Piece, RecoloursItsOwnMaterialAndSettlesExactlyOnItsTargets) {
+  const BoardColorObject palette = MakeBoardPalette();
+  Ring ring(3);
+  std::vector<const Material*> materials;
+  for (SlotScript* s : ring.slots()) {
+    ASSERT_TRUE(s->Tetra->Renderer->HasOwnMaterial()) << s->Id;
+    materials.push_back(&s->Tetra->Renderer->GetMaterial());
+  }
+  EXPECT_NE(materials[0], materials[1]);
+  for (int i = 0; i < 120; ++i) ring.Tick();  // from white to the palette
+  TetraScript& piece = *ring.slot(0).Tetra;
+  const Color other = ring.slot(1).Tetra->ShownColor();
+  EXPECT_EQ(other, palette[ring.slot(1).Tetra->ElementColor].DefaultColor);
+  piece.FadeColor();
+  piece.SetTargetScale(1.2f);
+  for (int i = 0; i < 120; ++i) ring.Tick();
+  EXPECT_EQ(piece.ShownColor(), palette[piece.ElementColor].FadedColor);
+  EXPECT_EQ(piece.CurrentScale(), 1.2f);
+  EXPECT_EQ(piece.ScaleTransform->LocalScale(), glm::vec3(1.2f));
+  EXPECT_EQ(ring.slot(1).Tetra->ShownColor(), other);
+  ring.Tick();
+  EXPECT_EQ(piece.ShownColor(), palette[piece.ElementColor].FadedColor);
+  EXPECT_EQ(piece.CurrentScale(), 1.2f);
+}
+
 struct StartCase {
   const char* name;
   int fps;
@@ -158,7 +187,7 @@ TEST(SlotLean, AReleasedLeanEasesBackToRest) {
     EXPECT_LE(slot.AnimTime(), last);
     last = slot.AnimTime();
   }
-  EXPECT_NEAR(slot.AnimTime(), 0, 1e-5f);
+  EXPECT_EQ(slot.AnimTime(), 0.0f);  // at rest exactly, so the rig shows no rotation at all
   EXPECT_EQ(slot.LastMoveType(), SlotScript::MoveType::Partial);
 }
 

@@ -32,7 +32,7 @@ class ScalerRig {
     platform_ = std::make_unique<HeadlessPlatform>(o);
     rt().Scenes().Register("Scaler", [this](Scene& s) { Build(s); });
     rt().Scenes().LoadScene(0);
-    rt().RunFrame();  // builds the scene: the scaler fits the camera here
+    rt().RunFrame();  // builds and creates the scene: the scaler fits the camera here
     builtHooks = hooks.size();
     rt().RunFrame();  // the scaler's first tick
   }
@@ -57,7 +57,6 @@ class ScalerRig {
     scaler_->CameraTransform = &cameraObject;
     scaler_->MainCamera = camera_;
     scaler_->UpdateScale = [this](const glm::vec3& scale) { hooks.push_back(scale); };
-    scaler_->Created();
   }
 
   std::unique_ptr<HeadlessPlatform> platform_;

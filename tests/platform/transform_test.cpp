@@ -61,7 +61,6 @@ TEST(Rotation, NlerpTakesTheShortWayAndClampsT) {
   ExpectNear(Nlerp(a, b, 0.5f) * glm::vec3(1, 0, 0), glm::normalize(glm::vec3(1, 1, 0)));
   ExpectNear(Nlerp(a, -b, 0.5f) * glm::vec3(1, 0, 0), glm::normalize(glm::vec3(1, 1, 0)));
   ExpectNear(Nlerp(a, b, 7.0f) * glm::vec3(1, 0, 0), {0, 1, 0});
-  EXPECT_FLOAT_EQ(Lerp(2.0f, 4.0f, -1.0f), 2.0f);
   EXPECT_FLOAT_EQ(Repeat01(-0.25f), 0.75f);
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/core/audio_output.h"
 #include "platform/core/audio_source.h"
+#include "platform/core/ease.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zorvane {
@@ -240,6 +241,8 @@ TEST_P(MusicFade, OffStopsTheSourceAfterOneSecondWithItsVolumeEasedAtRateSeven) 
   while (rig.rt().Now() < off + 1.5) {
     rig.Frame();
     expected += (0 - expected) * std::min(1.0f, rig.rt().DeltaTime() * 7);
+    // Close enough to silence, the fade lands on it.
+    if (expected <= EASE_SETTLE_DISTANCE) expected = 0;
     EXPECT_NEAR(rig.Music().Volume(), expected, 1e-6f) << "at " << rig.rt().Now();
     const bool due = rig.rt().Now() >= off + 1.0 - 1e-9;
     EXPECT_EQ(rig.Music().IsPlaying(), !due) << "at " << rig.rt().Now();
@@ -320,15 +323,43 @@ TEST(AudioScript, MusicOnAfterItHasStoppedStartsItAgain) {
 
 TEST(AudioScript, ALaterEntryForTheSameEffectWins) {
   AudioRig rig;
-  // Entries are read when the player starts; a fresh player over the rig's sources.
+  // Entries are read when the player is created; a fresh player over the rig's sources.
   SceneObject& object = rig.rt().Scenes().ActiveScene()->CreateObject("Late");
   AudioScript& audio = object.AddComponent<AudioScript>();
   AudioSource* first = rig.audio->SourceOf(SfxType::Undo);
   AudioSource* later = rig.audio->SourceOf(SfxType::Redo);
   audio.AudioEntries = {{first, SfxType::Undo}, {later, SfxType::Undo}};
+  rig.Frame();
+  ASSERT_TRUE(audio.WasCreated());
   audio.PlaySfx(SfxType::Undo);
   EXPECT_TRUE(later->IsPlaying());
   EXPECT_FALSE(first->IsPlaying());
+}
+
+// Plays an effect as it starts, as the board and the menus do.
+class PlaysAtStart final : public Component {
+ public:
+  AudioScript* Audio = nullptr;
+  void Start() override { Audio->PlaySfx(SfxType::StartUnsolved); }
+};
+
+TEST(AudioScript, TheLookupIsReadyForComponentsThatStartBeforeThePlayer) {
+  HeadlessPlatform platform;
+  AudioSource* source = nullptr;
+  platform.GetRuntime().Scenes().Register("S", [&source](Scene& s) {
+    // Added first, so it starts before the player does.
+    PlaysAtStart& early = s.CreateObject("Board").AddComponent<PlaysAtStart>();
+    SceneObject& object = s.CreateObject("Audio");
+    AudioScript& audio = object.AddComponent<AudioScript>();
+    source = &s.CreateObject("StartUnsolved", &object).AddComponent<AudioSource>();
+    source->Clip = Clip("start");
+    audio.AudioEntries.push_back({source, SfxType::StartUnsolved});
+    early.Audio = &audio;
+  });
+  platform.GetRuntime().Scenes().LoadScene(0);
+  platform.GetRuntime().RunFrame();
+  platform.GetRuntime().RunFrame();
+  EXPECT_TRUE(source->IsPlaying());
 }
 
 TEST(AudioScript, AnEffectWithoutASourceOrASnapWithoutClipsIsSilentNotAFault) {
