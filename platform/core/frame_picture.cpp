@@ -230,10 +230,11 @@ void CollectPicture(const Scene& scene, const Camera* camera, const PictureDefau
 
 namespace {
 
-// Eases approach their targets for ever in floating point (a colour fading
-// to 0 halves its last bits frame after frame). Differences far below what a
-// pixel can show do not make a new picture; they add up against the last
-// picture drawn, so a slow drift is drawn once it could be seen.
+// A value that creeps toward its target by ever smaller steps (a curve's
+// flat tail, a transform rebuilt from the same numbers in another order)
+// would otherwise make a new picture every frame. Differences far below what
+// a pixel can show do not; they add up against the last picture drawn, so a
+// slow drift is drawn once it could be seen.
 constexpr float GEOMETRY_TOLERANCE = 1e-6f;  // relative, at least absolute near 0
 constexpr float COLOR_TOLERANCE = 1.0f / 4096;  // a sixteenth of an 8-bit step
 
