@@ -1,0 +1,196 @@
+// Whole-file writes: streams in place, files by a temporary file renamed over the link's target.
+#include "platform/core/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace zorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The kernel's own limit on a chain of links.
+constexpr int MAX_LINKS = 40;
+
+std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Reason(int error) { return std::strerror(error); }
+
+fs::path FolderOf(const fs::path& file) {
+  const fs::path parent = file.parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
+bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// 1 or 2 when `st` is what stdout or stderr writes to, else -1. A dump sent
+// to /dev/stdout must land in the stream the shell set up (a pipe, a
+// terminal, a file opened for appending), not in a new file put in its place.
+int StandardStreamOf(const struct stat& st) {
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream;
+    if (::fstat(fd, &stream) == 0 && SameInode(stream, st)) return fd;
+  }
+  return -1;
+}
+
+std::string WriteAll(int fd, std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? Reason(errno) : std::string("nothing more could be written");
+    done += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+std::string WriteToStandardStream(int fd, std::string_view text) {
+  // Whatever stdio holds for the stream goes first, as it was written first.
+  std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
+  const std::string why = WriteAll(fd, text);
+  if (!why.empty()) return std::string("cannot write to ") + (fd == STDOUT_FILENO ? "stdout" : "stderr") + " (" + why + ")";
+  return {};
+}
+
+// A device, a pipe, or a file only reachable through a link that names no
+// path (a descriptor of another process): written where it is.
+std::string WriteInPlace(const fs::path& path, std::string_view text, bool truncate) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
+  if (fd < 0) return "cannot open " + Quote(path) + " for writing (" + Reason(errno) + ")";
+  std::string why = WriteAll(fd, text);
+  if (::close(fd) != 0 && why.empty() && errno != EINTR) why = Reason(errno);
+  if (!why.empty()) return "cannot write " + Quote(path) + " (" + why + ")";
+  return {};
+}
+
+// A short name of fixed length, so any name the folder allows still has room
+// for its temporary file; exclusive creation keeps two writers apart.
+int CreateTemporary(const fs::path& folder, fs::path& temporary, std::string& why) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".zorvane-%08x.tmp", static_cast<unsigned>(random()));
+    temporary = folder / name;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  why = "cannot create a temporary file in " + Quote(folder) + " (" + Reason(errno) + ")";
+  return -1;
+}
+
+std::string ReplaceFile(const fs::path& file, std::string_view text, const struct stat* old) {
+  fs::path temporary;
+  std::string why;
+  const int fd = CreateTemporary(FolderOf(file), temporary, why);
+  if (fd < 0) return why;
+  if (old) {
+    // The owner first: changing it may clear the set-id bits the mode then restores.
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
+      // Only root may give a file away; anyone else's replacement is theirs.
+    }
+    if (::fchmod(fd, old->st_mode & 07777) != 0) why = "cannot keep the mode of " + Quote(file) + " (" + Reason(errno) + ")";
+  }
+  if (why.empty()) {
+    if (std::string w = WriteAll(fd, text); !w.empty()) why = "cannot write " + Quote(temporary) + " (" + w + ")";
+  }
+  // On disk before the rename, so a crash leaves the old file or the new, not an empty one.
+  if (why.empty() && ::fsync(fd) != 0) why = "cannot write " + Quote(temporary) + " (" + Reason(errno) + ")";
+  if (::close(fd) != 0 && why.empty() && errno != EINTR) {
+    why = "cannot write " + Quote(temporary) + " (" + Reason(errno) + ")";
+  }
+  if (why.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
+    why = "cannot move the new file into place at " + Quote(file) + " (" + Reason(errno) + ")";
+  }
+  if (!why.empty()) ::unlink(temporary.c_str());
+  return why;
+}
+
+}  // namespace
+
+fs::path FollowLinks(const fs::path& path, std::string* error) {
+  fs::path at = path;
+  for (int hops = 0; hops <= MAX_LINKS; ++hops) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0) {
+      if (errno == ENOENT) return at;
+      if (error) *error = "cannot look at " + Quote(at) + " (" + Reason(errno) + ")";
+      return {};
+    }
+    if (!S_ISLNK(st.st_mode)) return at;
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(at, ec);
+    if (ec) {
+      if (error) *error = "cannot read the link " + Quote(at) + " (" + ec.message() + ")";
+      return {};
+    }
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  if (error) *error = Quote(path) + " is a loop of symbolic links";
+  return {};
+}
+
+bool IsStreamPath(const fs::path& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return StandardStreamOf(st) >= 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+}
+
+std::string CheckWholeFileWritable(const fs::path& path) {
+  if (!path.has_filename()) return Quote(path) + " names a folder, not a file";
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return Quote(path) + " is a folder";
+    if (StandardStreamOf(st) >= 0) return {};
+    if (!S_ISREG(st.st_mode)) {
+      if (::access(path.c_str(), W_OK) != 0) return "cannot write to " + Quote(path) + " (" + Reason(errno) + ")";
+      return {};
+    }
+  } else if (errno != ENOENT) {
+    return "cannot look at " + Quote(path) + " (" + Reason(errno) + ")";
+  }
+  std::string why;
+  const fs::path file = FollowLinks(path, &why);
+  if (file.empty()) return why;
+  const fs::path folder = FolderOf(file);
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    return file == path ? "the folder of " + Quote(path) + " does not exist"
+                        : Quote(path) + " links to " + Quote(file) + ", whose folder does not exist";
+  }
+  // The new file is made beside the old one and renamed over it: the folder
+  // must take a new name, whatever the file's own mode allows.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return "cannot write in the folder " + Quote(folder) + " of " + Quote(path) + " (" + Reason(errno) + ")";
+  }
+  return {};
+}
+
+std::string WriteWholeFile(const fs::path& path, std::string_view text) {
+  struct stat st;
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return "cannot look at " + Quote(path) + " (" + Reason(errno) + ")";
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) return Quote(path) + " is a folder";
+    if (const int fd = StandardStreamOf(st); fd >= 0) return WriteToStandardStream(fd, text);
+    if (!S_ISREG(st.st_mode)) return WriteInPlace(path, text, false);
+  }
+  std::string why;
+  const fs::path file = FollowLinks(path, &why);
+  if (file.empty()) return why;
+  if (exists) {
+    // A link whose text is not the file's path (another process's open
+    // file, one deleted since): there is no name to rename over.
+    struct stat named;
+    if (::stat(file.c_str(), &named) != 0 || !SameInode(named, st)) return WriteInPlace(path, text, true);
+  }
+  return ReplaceFile(file, text, exists ? &st : nullptr);
+}
+
+}  // namespace zorvane

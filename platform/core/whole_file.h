@@ -1,0 +1,38 @@
+// Writing a file whole: a reader sees the old text or the new one, never half of either.
+//
+// The game's dumps and screenshots and the tools' models all go through here,
+// so they treat symbolic links, devices and pipes the same way: a link stays
+// a link and its target is written; a device, a pipe or the process's own
+// stdout or stderr is a stream, written in place and never replaced.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zorvane {
+
+// The name a chain of symbolic links ends at: `path` itself when it is no
+// link, and a name that does not exist yet when the last link dangles. Empty,
+// with the reason in `error`, for a loop or a link that cannot be read.
+std::filesystem::path FollowLinks(const std::filesystem::path& path, std::string* error);
+
+// Whether `path` is written as a stream: an existing device, pipe or socket,
+// or the file this process's stdout or stderr already writes to.
+bool IsStreamPath(const std::filesystem::path& path);
+
+// Whether WriteWholeFile could write `path`: a stream must be writable; a
+// file (existing or not) needs a writable folder, where its replacement is
+// made. Empty when fine, else what is wrong, with the system's reason.
+std::string CheckWholeFileWritable(const std::filesystem::path& path);
+
+// Writes `text` to `path`. A regular file, or a name not taken yet, gets a
+// temporary file in the folder of the name FollowLinks gives, renamed over
+// that name once complete; an existing file keeps its mode (and, where the
+// system allows, its owner). A stream is written as it stands: stdout and
+// stderr continue where they are, a pipe blocks until someone reads it.
+// Empty on success, else what went wrong, with the system's reason; nothing
+// is left behind.
+std::string WriteWholeFile(const std::filesystem::path& path, std::string_view text);
+
+}  // namespace zorvane
