@@ -51,12 +51,38 @@ BoardGenObject::Ring::Ring(int id_, float r, float height, float chip, float uvP
 }
 
 std::string BoardGenObject::ObjText() const {
-  const Ring rings[4] = {
-      Ring(0, BotInsideRadius, BotInsideHeight, BotInsideChip, BotInsideUvPercent, BaseScale, UvScale),
-      Ring(1, TopInsideRadius, TopInsideHeight, TopInsideChip, TopInsideUvPercent, BaseScale, UvScale),
-      Ring(2, TopOutsideRadius, TopOutsideHeight, TopOutsideChip, TopOutsideUvPercent, BaseScale, UvScale),
-      Ring(3, BotOutsideRadius, BotOutsideHeight, BotOutsideChip, BotOutsideUvPercent, BaseScale, UvScale),
+  // Each ring's fields, so a ring too large for a float is reported by the
+  // field that made it so.
+  struct RingFields {
+    FieldValue radius, height, chip, uvPercent;
   };
+  const RingFields fields[4] = {
+      {{"BotInsideRadius", BotInsideRadius},
+       {"BotInsideHeight", BotInsideHeight},
+       {"BotInsideChip", BotInsideChip},
+       {"BotInsideUvPercent", BotInsideUvPercent}},
+      {{"TopInsideRadius", TopInsideRadius},
+       {"TopInsideHeight", TopInsideHeight},
+       {"TopInsideChip", TopInsideChip},
+       {"TopInsideUvPercent", TopInsideUvPercent}},
+      {{"TopOutsideRadius", TopOutsideRadius},
+       {"TopOutsideHeight", TopOutsideHeight},
+       {"TopOutsideChip", TopOutsideChip},
+       {"TopOutsideUvPercent", TopOutsideUvPercent}},
+      {{"BotOutsideRadius", BotOutsideRadius},
+       {"BotOutsideHeight", BotOutsideHeight},
+       {"BotOutsideChip", BotOutsideChip},
+       {"BotOutsideUvPercent", BotOutsideUvPercent}},
+  };
+  const FieldValue baseScale{"BaseScale", BaseScale}, uvScale{"UvScale", UvScale};
+  // The ring logs its texture coordinates as it is made.
+  const auto makeRing = [&](int id) {
+    const RingFields& f = fields[id];
+    return FromFields({f.uvPercent, uvScale}, [&] {
+      return Ring(id, f.radius.value, f.height.value, f.chip.value, f.uvPercent.value, BaseScale, UvScale);
+    });
+  };
+  const Ring rings[4] = {makeRing(0), makeRing(1), makeRing(2), makeRing(3)};
 
   ObjWriter writer;
   writer.WriteLine(OBJ_HEADER);
@@ -65,7 +91,8 @@ std::string BoardGenObject::ObjText() const {
   writer.WriteEmptyLine();
 
   for (const Ring& ring : rings) {
-    WriteRingVertices(writer, ring);
+    const RingFields& f = fields[ring.id];
+    FromFields({f.radius, f.height, baseScale}, [&] { WriteRingVertices(writer, ring); });
     writer.WriteEmptyLine();
   }
   // The floor centre is in model units, not scaled with the rings: with a
@@ -75,7 +102,7 @@ std::string BoardGenObject::ObjText() const {
   writer.WriteEmptyLine();
 
   for (const Ring& ring : rings) {
-    WriteRingUvs(writer, ring);
+    FromFields({fields[ring.id].uvPercent, uvScale}, [&] { WriteRingUvs(writer, ring); });
     writer.WriteEmptyLine();
   }
   writer.WriteLine(Uv({0.5f, 0.5f}));

@@ -60,7 +60,8 @@ class BoardGenObject {
 
   // The model's whole text: 73 vertices (vertex 73 is the floor centre, at
   // BotInsideHeight, unscaled), 73 texture coordinates, 162 triangles in the
-  // groups "board" and "floor". Throws ToolError for non-finite coordinates.
+  // groups "board" and "floor". Throws ToolError naming the field behind a
+  // coordinate too large for a float.
   std::string ObjText() const;
 
   // Writes ObjText() to "<projectDir>/Assets/Art/Models/" + OutputObj and

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <system_error>
 
+#include "platform/core/whole_file.h"
 #include "tools/tool_error.h"
 
 namespace zorvane {
@@ -25,22 +25,6 @@ std::string WriteAndClose(std::FILE* file, std::string_view text) {
   }
   if (std::fclose(file) != 0 && error.empty()) error = std::strerror(errno);
   return error;
-}
-
-// Opens a new temporary file next to `target`. Exclusive creation with a
-// random suffix keeps two runs of the tool from sharing one.
-std::FILE* OpenTemporary(const fs::path& target, fs::path& temporary) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    temporary = target.parent_path() /
-                std::string(".").append(target.filename().string()).append(".").append(suffix).append(".tmp");
-    errno = 0;
-    if (std::FILE* file = std::fopen(temporary.c_str(), "wx")) return file;
-    if (errno != EEXIST) break;
-  }
-  throw ToolError("cannot create a temporary file next to " + target.string() + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -79,22 +63,25 @@ fs::path CheckModelTarget(const fs::path& projectDir, std::string_view outputObj
     throw ToolError("cannot write " + target.string() + ": the folder " + target.parent_path().string() +
                     " does not exist (run the tool from the project folder)");
   }
+  // A link could lead anywhere, out of the project too; and a pipe or device
+  // is no place for a model.
+  const fs::file_status status = fs::symlink_status(target, ec);
+  if (fs::is_symlink(status)) {
+    throw ToolError("not replacing " + target.string() +
+                    ": it is a symbolic link, and models are written only as plain files in the model folder "
+                    "(remove the link, or give OutputObj another name)");
+  }
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    throw ToolError("not replacing " + target.string() + ": it is not a plain file");
+  }
+  if (std::string why = CheckWholeFileWritable(target); !why.empty()) throw ToolError(why);
   return target;
 }
 
 fs::path WriteModelFile(const fs::path& projectDir, std::string_view outputObj, std::string_view text) {
   const fs::path target = CheckModelTarget(projectDir, outputObj);
-  std::error_code ec;
-  fs::path temporary;
-  std::FILE* file = OpenTemporary(target, temporary);
-  std::string error = WriteAndClose(file, text);
-  if (error.empty()) {
-    fs::rename(temporary, target, ec);
-    if (!ec) return target;
-    error = ec.message();
-  }
-  fs::remove(temporary, ec);
-  throw ToolError("cannot write " + target.string() + ": " + error);
+  if (std::string why = WriteWholeFile(target, text); !why.empty()) throw ToolError(why);
+  return target;
 }
 
 void WriteNewTextFile(const fs::path& path, std::string_view text) {

@@ -19,13 +19,16 @@ void CheckOutputObj(std::string_view outputObj);
 // "<projectDir>/Assets/Art/Models/<outputObj>", e.g. "./Assets/Art/Models/board.obj".
 std::filesystem::path ModelPath(const std::filesystem::path& projectDir, std::string_view outputObj);
 
-// Checks the name and that the model folder exists, so a generator can stop
-// before any work; returns the model's path. Throws ToolError.
+// Checks the name, that the model folder exists and takes new files, and
+// that the model, if there is one, is a plain file and no symbolic link, so a
+// generator can stop before any work; returns the model's path. Throws
+// ToolError.
 std::filesystem::path CheckModelTarget(const std::filesystem::path& projectDir, std::string_view outputObj);
 
 // Checks as CheckModelTarget does, then writes `text` to a temporary file in
 // the model folder and renames it over the model, so readers see the old
-// model or the new one, never a partial one. A missing model folder is an
+// model or the new one, never a partial one; a model that was there keeps
+// its mode, read-only included. A missing model folder is an
 // error: the tool does not create folders in the project. Throws ToolError;
 // nothing is left behind. Returns the model's path.
 std::filesystem::path WriteModelFile(const std::filesystem::path& projectDir, std::string_view outputObj,

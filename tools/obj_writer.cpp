@@ -21,7 +21,7 @@ void TrimFraction(std::string& digits) {
 }  // namespace
 
 std::string FormatGeneral(float value) {
-  if (!std::isfinite(value)) throw ToolError("a model coordinate is not a finite number; the parameters are too large");
+  if (!std::isfinite(value)) throw NonFiniteCoordinate();
   if (value == 0) return "0";
   // std::to_chars never consults the locale, unlike printf and iostreams, so
   // a comma-decimal user locale cannot leak into the models.
@@ -46,6 +46,24 @@ std::string FormatGeneral(float value) {
   std::string out(buffer, fixed.ptr);
   TrimFraction(out);
   return out;
+}
+
+void ThrowFieldsTooLarge(std::initializer_list<FieldValue> fields) {
+  if (fields.size() == 0) throw NonFiniteCoordinate();
+  const FieldValue* largest = fields.begin();
+  for (const FieldValue& f : fields) {
+    if (std::fabs(f.value) > std::fabs(largest->value)) largest = &f;
+  }
+  std::string others;
+  size_t left = fields.size() - 1;
+  for (const FieldValue& f : fields) {
+    if (&f == largest) continue;
+    --left;
+    others += (others.empty() ? "" : left == 0 ? " and " : ", ") + std::string(f.name) + " = " + FormatGeneral(f.value);
+  }
+  throw ToolError(std::string(largest->name) + " = " + FormatGeneral(largest->value) + " is too large: " +
+                  (others.empty() ? std::string() : "with " + others + ", ") +
+                  "it puts a model coordinate beyond the range of a 32-bit float; give it a smaller value");
 }
 
 std::string VertexLine(const glm::vec3& v) {

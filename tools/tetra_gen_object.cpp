@@ -29,25 +29,31 @@ std::string TetraGenObject::ObjText() const {
   writer.WriteLine("g tetrahedron");
   writer.WriteEmptyLine();
 
-  WriteVertices(writer, BotChip, Height, BotHeightPercent);
-  writer.WriteEmptyLine();
-  WriteVertices(writer, BotChip, -Height, BotHeightPercent);
-  writer.WriteEmptyLine();
-  WriteVertices(writer, TopChip, Height, TopHeightPercent);
-  writer.WriteEmptyLine();
-  WriteVertices(writer, TopChip, -Height, TopHeightPercent);
+  // Chips and height fractions are clamped to 0..1: only the scales and the
+  // height can make a coordinate too large for a float.
+  FromFields({{"BaseScale", BaseScale}, {"Height", Height}}, [&] {
+    WriteVertices(writer, BotChip, Height, BotHeightPercent);
+    writer.WriteEmptyLine();
+    WriteVertices(writer, BotChip, -Height, BotHeightPercent);
+    writer.WriteEmptyLine();
+    WriteVertices(writer, TopChip, Height, TopHeightPercent);
+    writer.WriteEmptyLine();
+    WriteVertices(writer, TopChip, -Height, TopHeightPercent);
+  });
   writer.WriteEmptyLine();
   writer.WriteEmptyLine();
 
   // A ring and its mirror ring share texture coordinates: the texture is
   // projected onto the middle plane.
-  WriteUvs(writer, BotChip, BotHeightPercent);
-  writer.WriteEmptyLine();
-  WriteUvs(writer, BotChip, BotHeightPercent);
-  writer.WriteEmptyLine();
-  WriteUvs(writer, TopChip, TopHeightPercent);
-  writer.WriteEmptyLine();
-  WriteUvs(writer, TopChip, TopHeightPercent);
+  FromFields({{"UvScale", UvScale}}, [&] {
+    WriteUvs(writer, BotChip, BotHeightPercent);
+    writer.WriteEmptyLine();
+    WriteUvs(writer, BotChip, BotHeightPercent);
+    writer.WriteEmptyLine();
+    WriteUvs(writer, TopChip, TopHeightPercent);
+    writer.WriteEmptyLine();
+    WriteUvs(writer, TopChip, TopHeightPercent);
+  });
   writer.WriteEmptyLine();
   writer.WriteEmptyLine();
 

@@ -27,7 +27,7 @@ class TetraGenObject {
 
   // The model's whole text: 24 vertices, 24 texture coordinates and 44
   // triangles in the group "tetrahedron"; it ends with an empty line.
-  // Throws ToolError for non-finite coordinates.
+  // Throws ToolError naming the field behind a coordinate too large for a float.
   std::string ObjText() const;
 
   // Writes ObjText() to "<projectDir>/Assets/Art/Models/" + OutputObj and
