@@ -1,8 +1,9 @@
 // The headless run: store, scene, replayed pointer events, dumps, screenshots.
 //
 // Everything that can make a run refuse (replay, scene name, dump,
-// screenshot and recording folders) is checked before the store is opened,
-// so a refused run leaves no file.
+// screenshot and recording paths, an output that would land on the store,
+// the replay or another output) is checked before the store is opened, so a
+// refused run leaves no file.
 #include "app/driver_run.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "app/dumps.h"
 #include "app/output_file.h"
 #include "app/replay.h"
+#include "app/run_files.h"
 #include "app/run_length.h"
 #include "app/screenshots.h"
 #include "app/window_run.h"
@@ -191,6 +193,11 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     if (std::string why = CheckOutputPath(shot.path); !why.empty()) return Refuse("--screenshot: " + why);
   if (!o.recordPath.empty())
     if (std::string why = CheckOutputPath(o.recordPath); !why.empty()) return Refuse("--record: " + why);
+  // The window plays on the player's own store when no --prefs is given.
+  const std::string storePath = !o.prefsPath.empty() ? o.prefsPath
+                                : o.headless         ? std::string()
+                                                     : DefaultPreferencePath().string();
+  if (std::string why = CheckOutputsApart(RunOutputs(o), RunInputs(o, storePath)); !why.empty()) return Refuse(why);
   const double lastShot = LastScreenshotTime(o.screenshots);
   if (o.seconds && lastShot > *o.seconds)
     return Refuse("--screenshot at " + FormatNumber(lastShot) + " s is past the end of the run (--seconds " +

@@ -9,8 +9,9 @@
 namespace zorvane {
 
 // Exit status: 0 done, 2 bad use (a replay, scene, dump, screenshot or
-// recording path that will not do, or flags the mode cannot honour; nothing
-// is written then), 1 a dump or screenshot that could not be written, or no
+// recording path that will not do, an output that is the store, the replay
+// or another output, or flags the mode cannot honour; nothing is written
+// then), 1 a dump or screenshot that could not be written, or no
 // way to draw (no window, or no offscreen context for headless screenshots).
 // Messages go to stderr. `registerScenes` fills the scene list: the build's,
 // or a test's own.

@@ -1,4 +1,4 @@
-// Writing a dump where the driver was told to: stdout, or a file that appears whole or not at all.
+// Writing a dump where the driver was told to: stdout, a stream, or a file that appears whole or not at all.
 #pragma once
 
 #include <string>
@@ -6,13 +6,16 @@
 
 namespace zorvane {
 
-// Whether `path` ("-" or a file) could be written: its folder exists. Empty
+// Whether `path` ("-" or a file) could be written: a device or pipe that
+// takes writes, or a file whose folder exists and takes new files. Empty
 // when fine, else what is wrong, for the message that names the flag.
 std::string CheckOutputPath(const std::string& path);
 
-// "-" writes to stdout. A file is written beside its target under a
-// temporary name and renamed over it, so readers never see half a dump.
-// Empty on success, else what went wrong.
+// "-" writes to stdout. A device, a pipe, or the file stdout or stderr
+// already goes to, is written where it is. Any other file is written beside
+// its target under a temporary name and renamed over it, so readers never
+// see half a dump; a symbolic link stays a link, its target gets the dump,
+// and an existing file keeps its mode. Empty on success, else what went wrong.
 std::string WriteOutput(const std::string& path, std::string_view text);
 
 }  // namespace zorvane

@@ -2,8 +2,11 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <string>
+
 #include "platform/core/log.h"
 #include "platform/core/quoted.h"
+#include "platform/core/whole_file.h"
 #include "platform/render/renderer.h"
 
 namespace zorvane {
@@ -16,8 +19,18 @@ bool WritePng(const Image& image, const std::filesystem::path& path) {
              image.rgba.size(), " bytes");
     return false;
   }
-  if (!stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    LogError("png: cannot write ", Quoted(path.string()));
+  // Encoded in memory and written whole, as the game writes every file it
+  // hands out: a reader never finds half a picture.
+  std::string png;
+  const auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    LogError("png: cannot encode ", Quoted(path.string()), " (", image.width, "x", image.height, ")");
+    return false;
+  }
+  if (std::string why = WriteWholeFile(path, png); !why.empty()) {
+    LogError("png: cannot write ", path.string(), ": ", why);
     return false;
   }
   return true;

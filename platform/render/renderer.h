@@ -64,7 +64,8 @@ class Renderer {
 // must also be current when the renderer is destroyed.
 std::unique_ptr<Renderer> MakeGlesRenderer(const RenderSettings& settings);
 
-// Writes a PNG; false with a logged reason on failure.
+// Writes a PNG as WriteWholeFile writes any file (whole, through links, into
+// devices and pipes as they stand); false with a logged reason on failure.
 bool WritePng(const Image& image, const std::filesystem::path& path);
 // Reads a PNG (or any image stb_image knows) as RGBA8; false with a logged
 // reason when the file is missing or not an image.
