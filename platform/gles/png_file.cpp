@@ -30,7 +30,7 @@ bool WritePng(const Image& image, const std::filesystem::path& path) {
     return false;
   }
   if (std::string why = WriteWholeFile(path, png); !why.empty()) {
-    LogError("png: cannot write ", path.string(), ": ", why);
+    LogError("png: ", why);  // names the file and the system's reason
     return false;
   }
   return true;

@@ -76,9 +76,7 @@ struct RunResult {
 class ScreenshotRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::path(::testing::TempDir()) / ("zorvane_flags_" + std::string(info->name()));
-    fs::remove_all(root_);
+    root_ = ::zorvane::testing::FreshTestFolder("zorvane_flags_");
     fs::create_directories(work());
   }
   void TearDown() override { fs::remove_all(root_); }
@@ -114,6 +112,8 @@ TEST_F(ScreenshotRun, RefusesRunsThatCannotDoWhatTheyAsk) {
       {{"--record", Out("no/such/folder/r.replay")}, "--record"},
       {{"--replay", Out("missing.replay")}, "missing.replay"},
       {{"--dump-state", "-"}, "need --headless"},
+      {{"--headless", "--screenshot", "1:" + Out("a.png"), "--screenshot", "2:" + Out("a.png")},
+       "is also where --screenshot writes"},
   };
   for (const Case& c : cases) {
     const RunResult r = Run(c.args);
@@ -135,6 +135,24 @@ TEST_F(ScreenshotRun, AHeadlessRunLastsUntilItsLastShot) {
   EXPECT_GE(state->Find("time")->Number(), 3.0);
   for (const char* shot : {"a.png", "b.png", "early.png"}) EXPECT_TRUE(fs::exists(Out(shot))) << shot;
   EXPECT_EQ(ReadFile(Out("a.png")), ReadFile(Out("b.png")));
+}
+
+// A shot goes where its path leads: through a link, which stays one; and a
+// write that fails says why.
+TEST_F(ScreenshotRun, AShotIsWrittenThroughALinkAndAFailedOneSaysWhy) {
+  fs::create_directories(work() / "shots");
+  fs::create_symlink("shots/frame.png", work() / "frame.png");
+  const RunResult r = Run({"--headless", "--screen", "90x160", "--seconds", "0.1", "--screenshot",
+                           "0:" + Out("frame.png")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(work() / "frame.png"));
+  EXPECT_EQ(ReadFile(work() / "shots/frame.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(WorkFiles().size(), 3u) << "no temporary file is left";
+
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const RunResult full = Run({"--headless", "--screen", "90x160", "--seconds", "0.1", "--screenshot", "0:/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_THAT(full.err, HasSubstr("png: cannot write '/dev/full' (No space left on device)"));
 }
 
 // Without screenshots a headless run never touches SDL or GL, so it runs
