@@ -204,7 +204,14 @@ TEST_F(BoardModelTest, ParametersTooLargeForAFloatAreRefused) {
   BoardGenObject asset;
   asset.BaseScale = 3e38f;
   asset.BotInsideRadius = 10;
-  EXPECT_THROW(asset.ObjText(), ToolError);
+  try {
+    asset.ObjText();
+    ADD_FAILURE() << "a model beyond a float's range was made";
+  } catch (const ToolError& e) {
+    EXPECT_NE(std::string(e.what()).find("BaseScale = 3E+38 is too large: with BotInsideRadius = 10"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace

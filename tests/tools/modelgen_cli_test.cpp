@@ -1,6 +1,8 @@
 // The zorvane-modelgen command line, run as the build and a developer run it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>  // the exit status of the tool run through std::system
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -157,9 +159,12 @@ struct BadInputCase {
 };
 void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 
-std::string BoardWith(const std::string& from, const std::string& to) {
-  std::string text = BoardGenAssetText(BoardGenObject{});
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
   return text.replace(text.find(from), from.size(), to);
+}
+
+std::string BoardWith(const std::string& from, const std::string& to) {
+  return Replace(BoardGenAssetText(BoardGenObject{}), from, to);
 }
 
 std::string BoardNamed(const std::string& outputObj) {
@@ -205,7 +210,126 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"NoModelFolder", [](const fs::path&) { return BoardGenAssetText(BoardGenObject{}); },
                      "cannot write ./Assets/Art/Models/board.obj: the folder ./Assets/Art/Models does not exist", true},
         BadInputCase{"NoModelFolderForThePiece", [](const fs::path&) { return TetraGenAssetText(TetraGenObject{}); },
-                     "the folder ./Assets/Art/Models does not exist", true}),
+                     "the folder ./Assets/Art/Models does not exist", true},
+        BadInputCase{"OutputObjLongerThanAFolderTakes",
+                     [](const fs::path&) { return BoardNamed(std::string(252, 'n') + ".obj"); }, "File name too long"},
+        // A link could lead out of the project; the model there is left alone.
+        BadInputCase{"ModelIsASymbolicLink",
+                     [](const fs::path& root) {
+                       testing::WriteFile(root / "elsewhere.obj", "someone else's\n");
+                       fs::create_symlink(root / "elsewhere.obj", root / "project/Assets/Art/Models/board.obj");
+                       return BoardGenAssetText(BoardGenObject{});
+                     },
+                     "not replacing ./Assets/Art/Models/board.obj: it is a symbolic link"},
+        BadInputCase{"ModelIsAPipe",
+                     [](const fs::path& root) {
+                       ::mkfifo((root / "project/Assets/Art/Models/board.obj").c_str(), 0600);
+                       return BoardGenAssetText(BoardGenObject{});
+                     },
+                     "it is not a plain file"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct ModelKeptCase {
+  const char* name;
+  std::string outputObj;
+  fs::perms oldMode;  // fs::perms::none: no model there before
+};
+void PrintTo(const ModelKeptCase& c, std::ostream* os) { *os << c.name; }
+
+class ModelgenWritesTest : public ModelgenTest, public ::testing::WithParamInterface<ModelKeptCase> {};
+
+// The model is replaced whole under any name the folder takes, and keeps
+// the mode it had, read-only included; no temporary file is left.
+TEST_P(ModelgenWritesTest, ReplacesTheModelAndKeepsItsMode) {
+  const ModelKeptCase& c = GetParam();
+  const fs::path model = models() / c.outputObj;
+  if (c.oldMode != fs::perms::none) {
+    testing::WriteFile(model, "old model\n");
+    fs::permissions(model, c.oldMode);
+  }
+  testing::WriteFile(project() / "asset.toml", BoardNamed(c.outputObj));
+  const Result r = Modelgen({"create", "asset.toml"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  testing::QuietLog quiet;
+  EXPECT_EQ(ReadFile(model), BoardGenObject{}.ObjText());
+  if (c.oldMode != fs::perms::none) {
+    EXPECT_EQ(fs::status(model).permissions(), c.oldMode);
+  }
+  EXPECT_EQ(Snapshot(models()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, ModelgenWritesTest,
+                         ::testing::Values(ModelKeptCase{"NewModel", "board.obj", fs::perms::none},
+                                           ModelKeptCase{"GroupReadable", "board.obj", fs::perms(0640)},
+                                           ModelKeptCase{"ReadOnly", "board.obj", fs::perms(0444)},
+                                           ModelKeptCase{"NameOf255Characters", std::string(251, 'n') + ".obj",
+                                                         fs::perms(0600)}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ModelgenTest, AModelFolderThatTakesNoFilesIsRefusedBeforeAnyWork) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write in any folder";
+  testing::WriteFile(project() / "asset.toml", BoardGenAssetText(BoardGenObject{}));
+  fs::permissions(models(), fs::perms(0555));
+  const Result r = Modelgen({"create", "asset.toml"});
+  fs::permissions(models(), fs::perms(0755));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Contains(r.err, "cannot write in the folder './Assets/Art/Models'")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "Permission denied")) << r.err;
+  EXPECT_EQ(Lines(r.err).size(), 1u) << "refused before the rings log anything: " << r.err;
+}
+
+struct TooLargeCase {
+  const char* name;
+  std::function<std::string()> asset;
+  const char* message;
+};
+void PrintTo(const TooLargeCase& c, std::ostream* os) { *os << c.name; }
+
+std::string PieceWith(const std::string& from, const std::string& to) {
+  return Replace(TetraGenAssetText(TetraGenObject{}), from, to);
+}
+
+class ModelgenTooLargeTest : public ModelgenTest, public ::testing::WithParamInterface<TooLargeCase> {};
+
+// Values a float holds whose model does not: the message names the field to
+// change, and the old model stays.
+TEST_P(ModelgenTooLargeTest, NamesTheFieldAndKeepsTheOldModel) {
+  testing::WriteFile(models() / "board.obj", "old board\n");
+  testing::WriteFile(models() / "tetrahedron.obj", "old piece\n");
+  testing::WriteFile(project() / "asset.toml", GetParam().asset());
+  const auto before = Snapshot(root_.path());
+  const Result r = Modelgen({"create", "asset.toml"});
+  EXPECT_EQ(r.status, 2);
+  const std::vector<std::string> lines = Lines(r.err);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(Contains(lines.back(), GetParam().message)) << r.err;
+  EXPECT_TRUE(Contains(lines.back(), "beyond the range of a 32-bit float")) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Snapshot(root_.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ModelgenTooLargeTest,
+    ::testing::Values(
+        TooLargeCase{"BoardRadius", [] { return BoardWith("BotInsideRadius = 0.15", "BotInsideRadius = 3e38"); },
+                     "BotInsideRadius = 3E+38 is too large: with BotInsideHeight = 0.15 and BaseScale = 1,"},
+        TooLargeCase{"OuterRingRadius", [] { return BoardWith("BotOutsideRadius = 0.15", "BotOutsideRadius = 2e38"); },
+                     "BotOutsideRadius = 2E+38 is too large: with BotOutsideHeight = 0.15 and BaseScale = 1,"},
+        TooLargeCase{"BoardScale",
+                     [] {
+                       return Replace(BoardWith("BaseScale = 1", "BaseScale = 1e30"), "TopInsideRadius = 0.15",
+                                      "TopInsideRadius = 1e10");
+                     },
+                     "BaseScale = 1E+30 is too large: with TopInsideRadius = 1E+10 and TopInsideHeight = 0.15,"},
+        // Texture coordinates come from their own fields: the ring's share and the scale.
+        TooLargeCase{"BoardTextureScale",
+                     [] {
+                       return Replace(BoardWith("UvScale = 1", "UvScale = 3e38"), "BotOutsideUvPercent = 0.15",
+                                      "BotOutsideUvPercent = 10");
+                     },
+                     "UvScale = 3E+38 is too large: with BotOutsideUvPercent = 10,"},
+        TooLargeCase{"PieceScale", [] { return PieceWith("BaseScale = 1", "BaseScale = 3e38"); },
+                     "BaseScale = 3E+38 is too large: with Height = 0.3,"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The build installs the models the renderer loads; they must be exactly what

@@ -53,13 +53,17 @@ inline std::string ReadFile(const fs::path& path) {
 
 inline void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-// Every file and folder below `root`, with file contents: equal snapshots
-// mean nothing was written, renamed or left behind.
+// Every file and folder below `root`, with file contents (a link by where it
+// points, never reading a pipe): equal snapshots mean nothing was written,
+// renamed or left behind.
 inline std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> out;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    out[name] = entry.is_directory() ? std::string("<folder>") : ReadFile(entry.path());
+    const std::string name = entry.path().lexically_relative(root).string();
+    out[name] = entry.is_symlink()        ? "-> " + fs::read_symlink(entry.path()).string()
+                : entry.is_directory()    ? std::string("<folder>")
+                : entry.is_regular_file() ? ReadFile(entry.path())
+                                          : std::string("<not a file>");
   }
   return out;
 }
