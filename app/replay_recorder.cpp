@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/quoted.h"
+#include "platform/core/whole_file.h"
 
 namespace zorvane {
 namespace {
@@ -40,8 +41,9 @@ std::string FormatReplayLine(double time, PointerAction action, const glm::vec2&
 std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, std::string* error) {
   std::unique_ptr<ReplayRecorder> r(new ReplayRecorder());
   r->path_ = path;
-  if (path == "-") {
-    r->toStdout_ = true;
+  const int standard = path == "-" ? 1 : StandardStreamOf(path);
+  if (standard >= 0) {
+    r->stream_ = standard == 2 ? stderr : stdout;
     return r;
   }
   r->file_.open(path, std::ios::binary | std::ios::trunc);
@@ -54,8 +56,8 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, st
 
 void ReplayRecorder::Write(const std::string& line) {
   if (failed_) return;
-  if (toStdout_) {
-    failed_ = std::fputs((line + "\n").c_str(), stdout) < 0 || std::fflush(stdout) != 0;
+  if (stream_) {
+    failed_ = std::fputs((line + "\n").c_str(), stream_) < 0 || std::fflush(stream_) != 0;
     return;
   }
   file_ << line << '\n';

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,7 +21,9 @@ std::string FormatReplayLine(double time, PointerAction action, const glm::vec2&
 class ReplayRecorder {
  public:
   // Creates or empties `path` ("-": stdout); nullptr with the reason in
-  // `error` when it cannot be written.
+  // `error` when it cannot be written. A path that is stdout's or stderr's
+  // own file (/dev/stdout, say) is that stream, written where it stands
+  // rather than emptied.
   static std::unique_ptr<ReplayRecorder> Open(const std::string& path, std::string* error);
 
   // A comment naming what a faithful playback needs.
@@ -40,7 +43,7 @@ class ReplayRecorder {
 
   std::string path_;
   std::ofstream file_;
-  bool toStdout_ = false;
+  std::FILE* stream_ = nullptr;  // stdout or stderr, when the recording goes there
   bool failed_ = false;
 };
 

@@ -31,7 +31,7 @@ bool SameInode(const struct stat& a, const struct stat& b) { return a.st_dev == 
 // 1 or 2 when `st` is what stdout or stderr writes to, else -1. A dump sent
 // to /dev/stdout must land in the stream the shell set up (a pipe, a
 // terminal, a file opened for appending), not in a new file put in its place.
-int StandardStreamOf(const struct stat& st) {
+int StreamOfInode(const struct stat& st) {
   for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat stream;
     if (::fstat(fd, &stream) == 0 && SameInode(stream, st)) return fd;
@@ -136,10 +136,15 @@ fs::path FollowLinks(const fs::path& path, std::string* error) {
   return {};
 }
 
+int StandardStreamOf(const fs::path& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? StreamOfInode(st) : -1;
+}
+
 bool IsStreamPath(const fs::path& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return false;
-  return StandardStreamOf(st) >= 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+  return StreamOfInode(st) >= 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
 }
 
 std::string CheckWholeFileWritable(const fs::path& path) {
@@ -147,7 +152,7 @@ std::string CheckWholeFileWritable(const fs::path& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Quote(path) + " is a folder";
-    if (StandardStreamOf(st) >= 0) return {};
+    if (StreamOfInode(st) >= 0) return {};
     if (!S_ISREG(st.st_mode)) {
       if (::access(path.c_str(), W_OK) != 0) return "cannot write to " + Quote(path) + " (" + Reason(errno) + ")";
       return {};
@@ -178,7 +183,7 @@ std::string WriteWholeFile(const fs::path& path, std::string_view text) {
   if (!exists && errno != ENOENT) return "cannot look at " + Quote(path) + " (" + Reason(errno) + ")";
   if (exists) {
     if (S_ISDIR(st.st_mode)) return Quote(path) + " is a folder";
-    if (const int fd = StandardStreamOf(st); fd >= 0) return WriteToStandardStream(fd, text);
+    if (const int fd = StreamOfInode(st); fd >= 0) return WriteToStandardStream(fd, text);
     if (!S_ISREG(st.st_mode)) return WriteInPlace(path, text, false);
   }
   std::string why;

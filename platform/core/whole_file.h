@@ -17,6 +17,10 @@ namespace zorvane {
 // with the reason in `error`, for a loop or a link that cannot be read.
 std::filesystem::path FollowLinks(const std::filesystem::path& path, std::string* error);
 
+// 1 or 2 when `path` is the file, pipe or terminal this process's stdout or
+// stderr writes to (/dev/stdout, say), else -1.
+int StandardStreamOf(const std::filesystem::path& path);
+
 // Whether `path` is written as a stream: an existing device, pipe or socket,
 // or the file this process's stdout or stderr already writes to.
 bool IsStreamPath(const std::filesystem::path& path);

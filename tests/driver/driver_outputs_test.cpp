@@ -1,4 +1,5 @@
 // Where the game binary's outputs land: through links, into pipes and devices, never over what the run reads.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/replay_recorder.h"
 #include "tests/driver/json_reader.h"
 #include "tests/support/process.h"
 
@@ -223,6 +226,28 @@ TEST_F(DriverOutputs, AnOutputFolderThatTakesNoFilesIsRefusedBeforeTheRun) {
     EXPECT_THAT(r.err, HasSubstr("Permission denied"));
     EXPECT_FALSE(fs::exists(At("prefs.sqlite"))) << "the run started";
   }
+}
+
+// The recording goes out line by line, so it cannot be written whole; sent
+// to /dev/stdout it still joins the stream instead of emptying its file.
+TEST_F(DriverOutputs, ARecordingToDevStdoutAppendsToTheStream) {
+  WriteFile("log.txt", "before\n");
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  ASSERT_GE(saved, 0);
+  const int appending = ::open(At("log.txt").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(appending, 0);
+  ::dup2(appending, STDOUT_FILENO);
+  ::close(appending);
+  std::string why;
+  {
+    std::unique_ptr<ReplayRecorder> recorder = ReplayRecorder::Open("/dev/stdout", &why);
+    if (recorder) recorder->Record(0.5, PointerAction::Down, {10, 20}, 100);
+  }
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  EXPECT_EQ(why, "");
+  EXPECT_EQ(ReadFile(At("log.txt")), "before\n0.500000 down 10.00 80.00\n");
 }
 
 }  // namespace
