@@ -28,9 +28,7 @@ int Shell(const std::string& command) {
 }
 
 TEST(DesktopSound, ADragInTheWindowIsSilentUntilItsFirstStepAndSnapsThen) {
-  const fs::path root = fs::path(::testing::TempDir()) / "zorvane_desktop_sound";
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const fs::path root = ::zorvane::testing::FreshTestFolder("zorvane_desktop_sound_");
   const std::string bin = ShellQuote(ZORVANE_BINARY);
   const std::string common = " --screen 540x960 --set v1.0-tutorial=1 --set v1.0-bgm=0";
 

@@ -23,6 +23,7 @@
 #include "scenes/board_palette.h"
 #include "scenes/board_scene.h"
 #include "tests/desktop/desktop_env.h"
+#include "tests/support/process.h"
 #include "tests/driver/comma_locale.h"
 #include "tests/driver/json_reader.h"
 #include "tests/support/process.h"
