@@ -26,10 +26,11 @@ struct FileKey {
   std::string name;  // absolute, with links, "." and ".." resolved
 };
 
-FileKey KeyOf(const std::string& path) {
+// `output`: "-" is stdout, as the output flags read it.
+FileKey KeyOf(const std::string& path, bool output) {
   FileKey key;
   struct stat st;
-  if (path == "-") {
+  if (output && path == "-") {
     key.stream = true;
     key.exists = ::fstat(STDOUT_FILENO, &st) == 0;
   } else {
@@ -61,7 +62,7 @@ std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
 }  // namespace
 
-bool SameFile(const std::string& a, const std::string& b) { return Same(KeyOf(a), KeyOf(b)); }
+bool SameFile(const std::string& a, const std::string& b) { return Same(KeyOf(a, true), KeyOf(b, true)); }
 
 std::vector<RunFile> RunOutputs(const DriverOptions& o) {
   std::vector<RunFile> out;
@@ -93,10 +94,13 @@ std::vector<RunFile> RunInputs(const DriverOptions& o, const std::string& storeP
 
 std::string CheckOutputsApart(const std::vector<RunFile>& outputs, const std::vector<RunFile>& inputs) {
   std::vector<FileKey> outKeys;
-  for (const RunFile& o : outputs) outKeys.push_back(KeyOf(o.path));
+  for (const RunFile& o : outputs) outKeys.push_back(KeyOf(o.path, true));
+  std::vector<FileKey> inKeys;
+  for (const RunFile& in : inputs) inKeys.push_back(KeyOf(in.path, false));
   for (size_t i = 0; i < outputs.size(); ++i) {
-    for (const RunFile& in : inputs) {
-      const FileKey inKey = KeyOf(in.path);
+    for (size_t k = 0; k < inputs.size(); ++k) {
+      const RunFile& in = inputs[k];
+      const FileKey& inKey = inKeys[k];
       // A device or pipe the run reads from is not replaced by writing to it.
       if (inKey.exists && !inKey.regular) continue;
       if (!Same(outKeys[i], inKey)) continue;

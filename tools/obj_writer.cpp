@@ -61,8 +61,8 @@ void ThrowFieldsTooLarge(std::initializer_list<FieldValue> fields) {
     --left;
     others += (others.empty() ? "" : left == 0 ? " and " : ", ") + std::string(f.name) + " = " + FormatGeneral(f.value);
   }
-  throw ToolError(std::string(largest->name) + " = " + FormatGeneral(largest->value) + " is too large: " +
-                  (others.empty() ? std::string() : "with " + others + ", ") +
+  throw ToolError(std::string(largest->name) + " = " + FormatGeneral(largest->value) +
+                  " is too large: " + (others.empty() ? std::string() : "with " + others + ", ") +
                   "it puts a model coordinate beyond the range of a 32-bit float; give it a smaller value");
 }
 

@@ -54,7 +54,8 @@ std::string WriteToStandardStream(int fd, std::string_view text) {
   // Whatever stdio holds for the stream goes first, as it was written first.
   std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
   const std::string why = WriteAll(fd, text);
-  if (!why.empty()) return std::string("cannot write to ") + (fd == STDOUT_FILENO ? "stdout" : "stderr") + " (" + why + ")";
+  if (!why.empty())
+    return std::string("cannot write to ") + (fd == STDOUT_FILENO ? "stdout" : "stderr") + " (" + why + ")";
   return {};
 }
 
@@ -95,15 +96,17 @@ std::string ReplaceFile(const fs::path& file, std::string_view text, const struc
     if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
       // Only root may give a file away; anyone else's replacement is theirs.
     }
-    if (::fchmod(fd, old->st_mode & 07777) != 0) why = "cannot keep the mode of " + Quote(file) + " (" + Reason(errno) + ")";
+    if (::fchmod(fd, old->st_mode & 07777) != 0)
+      why = "cannot keep the mode of " + Quote(file) + " (" + Reason(errno) + ")";
   }
+  // Failures name the target: the temporary file is gone by the time anyone reads them.
   if (why.empty()) {
-    if (std::string w = WriteAll(fd, text); !w.empty()) why = "cannot write " + Quote(temporary) + " (" + w + ")";
+    if (std::string w = WriteAll(fd, text); !w.empty()) why = "cannot write " + Quote(file) + " (" + w + ")";
   }
   // On disk before the rename, so a crash leaves the old file or the new, not an empty one.
-  if (why.empty() && ::fsync(fd) != 0) why = "cannot write " + Quote(temporary) + " (" + Reason(errno) + ")";
+  if (why.empty() && ::fsync(fd) != 0) why = "cannot write " + Quote(file) + " (" + Reason(errno) + ")";
   if (::close(fd) != 0 && why.empty() && errno != EINTR) {
-    why = "cannot write " + Quote(temporary) + " (" + Reason(errno) + ")";
+    why = "cannot write " + Quote(file) + " (" + Reason(errno) + ")";
   }
   if (why.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
     why = "cannot move the new file into place at " + Quote(file) + " (" + Reason(errno) + ")";
