@@ -189,9 +189,11 @@ TEST_F(DriverOutputs, ALinkStaysALinkAndItsTargetKeepsItsMode) {
 
 TEST_F(DriverOutputs, APipeGetsTheDumpAndStaysAPipe) {
   ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0600), 0);
+  // The reader waits for a writer; should the game never open the pipe, the
+  // timeout only keeps a broken build from hanging the suite.
   const ShellResult r =
-      Shell("cat pipe >from-pipe.json & " + Game({"--headless", "--seconds", "0.1", "--dump-state", "pipe"}) +
-            " >/dev/null; status=$?; wait; exit $status");
+      Shell("timeout 120 cat pipe >from-pipe.json & " +
+            Game({"--headless", "--seconds", "0.1", "--dump-state", "pipe"}) + " >/dev/null; status=$?; wait; exit $status");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(IsStateDump(ReadFile(At("from-pipe.json"))));
   EXPECT_EQ(fs::status(At("pipe")).type(), fs::file_type::fifo);

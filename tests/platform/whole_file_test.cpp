@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "tests/support/process.h"
 
@@ -216,14 +215,15 @@ TEST_F(WholeFile, APipeAndALinkToItAreWrittenInPlace) {
     SCOPED_TRACE(path.string());
     EXPECT_EQ(CheckWholeFileWritable(path), "");
     EXPECT_TRUE(IsStreamPath(path));
+    // The reading end is open first, so the write never waits for a reader,
+    // and the text waits in the pipe until it is read.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(WriteWholeFile(path, TEXT), "");
     std::string read;
-    // Opening a pipe waits for the other end; the reader opens it too.
-    std::thread reader([&] { read = ReadFile(fifo); });
-    const std::string why = WriteWholeFile(path, TEXT);
-    EXPECT_EQ(why, "");
-    // Should the write have failed, the reader is let go rather than left waiting.
-    if (!why.empty()) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
-    reader.join();
+    char buffer[256];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) read.append(buffer, static_cast<size_t>(n));
+    ::close(reader);
     EXPECT_EQ(read, TEXT);
     EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
   }
