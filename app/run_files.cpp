@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/core/quoted.h"
 #include "platform/core/whole_file.h"
 
 namespace zorvane {
@@ -58,7 +59,7 @@ bool Same(const FileKey& a, const FileKey& b) {
   return !a.name.empty() && a.name == b.name;
 }
 
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
+std::string Quote(const std::string& path) { return Quoted(path); }
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/core/quoted.h"
+
 namespace zorvane {
 namespace {
 
@@ -18,7 +20,7 @@ namespace fs = std::filesystem;
 // The kernel's own limit on a chain of links.
 constexpr int MAX_LINKS = 40;
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quote(const fs::path& path) { return Quoted(path.string()); }
 std::string Reason(int error) { return std::strerror(error); }
 
 fs::path FolderOf(const fs::path& file) {

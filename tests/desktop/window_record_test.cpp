@@ -26,7 +26,6 @@
 #include "tests/support/process.h"
 #include "tests/driver/comma_locale.h"
 #include "tests/driver/json_reader.h"
-#include "tests/support/process.h"
 
 namespace zorvane {
 namespace {
