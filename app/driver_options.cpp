@@ -36,7 +36,10 @@ constexpr const char* kUsage =
     "  --record FILE        write the window's pointer input as a replay file\n"
     "  --locale NAME        show decimals as that installed locale does, e.g. de_DE.UTF-8\n"
     "                       ('locale -a' lists them; default: C headless, the system's in the window)\n"
-    "  --help               show this\n";
+    "  --help               show this\n"
+    "exit status: 0 done; 1 a dump, screenshot or recording could not be written, or no way to draw;\n"
+    "  2 bad use (nothing is written then); 3 some of the run's preference changes could not be saved\n"
+    "  (another program kept the store locked); the messages on stderr say which\n";
 
 enum class NumberError { None, NotANumber, OutOfRange };
 

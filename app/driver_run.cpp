@@ -303,7 +303,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   }
   rt.OnRender.Unsubscribe(drawn);
   if (shots.Failed()) status = 1;
-  platform.Prefs().Save();
+  if (!store->Finish()) status = EXIT_PREFS_NOT_SAVED;
   return status;
 }
 

@@ -12,7 +12,9 @@ namespace zorvane {
 // recording path that will not do, an output that is the store, the replay
 // or another output, or flags the mode cannot honour; nothing is written
 // then), 1 a dump or screenshot that could not be written, or no
-// way to draw (no window, or no offscreen context for headless screenshots).
+// way to draw (no window, or no offscreen context for headless screenshots),
+// EXIT_PREFS_NOT_SAVED (3) some of the run's preference changes could not be
+// saved, which outranks 1.
 // Messages go to stderr. `registerScenes` fills the scene list: the build's,
 // or a test's own.
 int RunDriver(const DriverOptions& options, const std::function<void(SceneManager&)>& registerScenes = RegisterScenes);

@@ -66,8 +66,7 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
                  "zorvane: cannot open the game's window: %s\n"
                  "zorvane: without a display, run with --headless (or set SDL_VIDEODRIVER=offscreen)\n",
                  why.c_str());
-    store->Save();
-    return 1;
+    return store->Finish() ? 1 : EXIT_PREFS_NOT_SAVED;
   }
   Runtime& rt = app->GetRuntime();
   Display& display = app->GetDisplay();
@@ -144,7 +143,7 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
     LogError("--record: could not write all of ", Quoted(recorder->Path()));
     status = 1;
   }
-  store->Save();
+  if (!store->Finish()) status = EXIT_PREFS_NOT_SAVED;
   return status;
 }
 

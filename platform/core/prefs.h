@@ -33,6 +33,17 @@ class PreferenceStore {
   virtual void DeleteAll() = 0;
   // Forces everything set so far onto durable storage.
   virtual void Save() = 0;
+  // Another try at changes the storage could not take yet, if one is due;
+  // cheap otherwise, and never holds a frame up for more than a moment. The
+  // frame loop calls it once a frame.
+  virtual void CatchUp() {}
+  // The last word before the game exits: writes what is still held, waiting
+  // a little for storage another program keeps busy, then saves. False when
+  // some change of this run could not be kept, which the store has said.
+  virtual bool Finish() {
+    Save();
+    return true;
+  }
 
   // Every entry, sorted by key; for state dumps and tests.
   virtual std::vector<PrefEntry> Entries() const = 0;

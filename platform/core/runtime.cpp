@@ -1,6 +1,8 @@
 // The frame loop.
 #include "platform/core/runtime.h"
 
+#include "platform/core/prefs.h"
+
 namespace zorvane {
 
 Runtime::Runtime(FrameClock& clock, PreferenceStore& prefs, UtcClock& utc, Display& display, uint64_t seed)
@@ -32,6 +34,7 @@ void Runtime::RunFrame() {
   OnRender.Raise();
   sequences_.ResumeAtEndOfFrame();
   scenes_.EndOfFrame();
+  prefs_.CatchUp();
 }
 
 void Runtime::RunFor(double seconds) {

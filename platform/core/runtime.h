@@ -12,6 +12,7 @@
 //   7. end of frame: sequences waiting for the end of the frame resume;
 //      destroyed objects go; scene loads take effect (the new scene's
 //      components are created)
+//   8. the preference store catches up on writes it had to hold
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The desktop preference store: one SQLite file in the player's data folder.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,19 +13,42 @@ namespace zorvane {
 // The application_id in a store file's SQLite header: marks the file as ours.
 inline constexpr int32_t PREFERENCE_FILE_ID = 0x5A525650;  // "ZRVP"
 
-// $XDG_DATA_HOME/zorvane/prefs.sqlite, else ~/.local/share/zorvane/prefs.sqlite.
-// Empty when there is no absolute data or home folder to be found.
+// How long the store waits for a file another program keeps locked.
+struct StoreWaits {
+  // Opening, before the game plays on what it could read.
+  std::chrono::milliseconds atStart{5000};
+  // Finish, before the changes still held are given up.
+  std::chrono::milliseconds atExit{5000};
+  // A wait at start or exit this long is worth one line: the game looks stuck.
+  std::chrono::milliseconds announceAfter{1000};
+  // A write during play, so that a frame never stalls for long.
+  std::chrono::milliseconds duringPlay{4};
+  // How often CatchUp tries again while changes are held.
+  std::chrono::milliseconds retryEvery{250};
+};
+
+// $XDG_DATA_HOME/zorvane/prefs.sqlite, else
+// ~/.local/share/zorvane/prefs.sqlite. Empty when there is no absolute data or
+// home folder to be found.
 std::filesystem::path DefaultPreferencePath();
 
 // Opens (or creates) the store at `file`, creating its folder if needed.
 // Every set and delete is committed at once, so a killed game loses nothing
-// it had set. A change the file cannot take yet (another game keeps it locked
-// past the busy timeout) is held, in order, and written ahead of the next
-// change, by Save, or on close; one warning starts such a streak, one info
-// line ends it, and on close one error names what could still not be
-// written. A file that is corrupt or not a store is renamed aside, never
-// deleted, and the game starts with an empty store. If no file can be used
-// at all, the store lives in memory for this run; each case logs one line.
-std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem::path& file);
+// it had set. A change the file cannot take yet (another program keeps it
+// locked for longer than a frame can wait) is held, in order, and written
+// ahead of the next change, by CatchUp, Save, or Finish, which waits for the
+// file a few seconds more; one warning starts such a streak, one info line
+// ends it, and Finish names what could still not be written.
+//
+// A file locked at start-up is waited for; past the wait the game plays on
+// the values it could still read (none, if the lock keeps readers out too)
+// and holds every change of the run until the file frees, writing only the
+// keys the run changed. A file that cannot be written (read-only, or in a
+// folder where its journal cannot be made) is read, and the run's changes
+// live in memory. A file that is corrupt or not a store is renamed aside,
+// never deleted, and the game starts with an empty store. If no file can be
+// used at all, the store lives in memory for this run; each case logs one line.
+std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem::path& file,
+                                                           const StoreWaits& waits = {});
 
 }  // namespace zorvane

@@ -1,7 +1,9 @@
-// The SQLite preference file: killed games, bad files moved aside, fallbacks to memory, changes held while another game writes, two games at once, its path.
+// The SQLite preference file: killed games, bad files moved aside, fallbacks to memory, changes held while
+// another program locks it, read-only files and folders, two games at once, its path.
 #include "platform/sqlite/sqlite_prefs.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -451,14 +454,6 @@ const UnusablePlace UNUSABLE_PLACES[] = {
        return file;
      },
      false},
-    {"ReadOnlyFile",
-     [](const fs::path& folder) {
-       const fs::path file = folder / "prefs.sqlite";
-       MakeStore(file);
-       fs::permissions(file, fs::perms::owner_read);
-       return file;
-     },
-     true},
     {"BadFileThatCannotBeMoved",
      [](const fs::path& folder) {
        fs::create_directories(folder / "zorvane");
@@ -510,25 +505,205 @@ TEST_F(SqlitePrefsTest, AFolderAtThePathIsCalledOne) {
   EXPECT_THAT(lines[0], testing::Not(HasSubstr("unable to open")));
 }
 
-// Another game in the middle of its write, played by a process holding the
-// write lock of the write-ahead log: byte 120 of the -shm file.
+// What a player's game saw of a store: its log lines, then its entries.
+struct Seen {
+  std::vector<std::string> lines;
+  Flat entries;
+  bool finished = false;
+};
+
+std::string Encode(const Seen& seen) {
+  std::string out = seen.finished ? "finished\n" : "not finished\n";
+  for (const std::string& line : seen.lines) out += "L" + line + "\n";
+  for (const auto& [key, value] : seen.entries) {
+    out += "E" + key + "=" + (std::holds_alternative<int>(value) ? "i" + std::to_string(std::get<int>(value))
+                                                                 : "s" + std::get<std::string>(value)) + "\n";
+  }
+  return out;
+}
+
+Seen Decode(const std::string& text) {
+  Seen seen;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  seen.finished = line == "finished";
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (line[0] == 'L') seen.lines.push_back(line.substr(1));
+    if (line[0] != 'E') continue;
+    const size_t eq = line.find('=');
+    const std::string key = line.substr(1, eq - 1), value = line.substr(eq + 2);
+    if (line[eq + 1] == 'i') {
+      seen.entries.emplace_back(key, std::stoi(value));
+    } else {
+      seen.entries.emplace_back(key, value);
+    }
+  }
+  return seen;
+}
+
+// Opens the store, changes it and finishes, as a player would: root may write
+// anywhere, so as root this runs in a child process as the user nobody, with
+// the test folder handed over to that user first.
+Seen PlayAsPlayer(const fs::path& folder, const fs::path& file) {
+  auto play = [&file] {
+    Seen seen;
+    LogLines log;
+    auto store = OpenSqlitePreferenceStore(file);
+    seen.entries = Flatten(store->Entries());
+    store->SetInt("level", 99);
+    store->DeleteAll();
+    store->SetString("arrangement", "changed");
+    store->Save();
+    seen.finished = store->Finish();
+    store.reset();
+    seen.lines = log.Take();
+    return seen;
+  };
+  if (geteuid() != 0) return play();
+
+  const passwd* nobody = getpwnam("nobody");
+  if (!nobody) return {{"no user nobody to play as"}, {}, false};
+  std::error_code ec;
+  const auto handOver = [&](const fs::path& path) {
+    if (lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) ADD_FAILURE() << "cannot hand over " << path;
+  };
+  handOver(folder);
+  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) handOver(entry.path());
+  int out[2];
+  if (pipe(out) != 0) return {{"no pipe"}, {}, false};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(3);
+    const std::string text = Encode(play());
+    if (write(out[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(4);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return {{"the player's game failed with status " + std::to_string(status)}, {}, false};
+  }
+  return Decode(text);
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  // Makes the store unwritable in its own way, from a store holding `kept`.
+  void (*lock)(const fs::path& file);
+  const char* says;
+};
+
+const ReadOnlyCase READ_ONLY_CASES[] = {
+    {"ReadOnlyFile", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); },
+     "is read-only"},
+    {"ReadOnlyFolder",
+     [](const fs::path& f) { fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec); },
+     "is in a folder the game cannot write to"},
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
+
+class SqlitePrefsReadOnly : public SqlitePrefsTest, public testing::WithParamInterface<ReadOnlyCase> {};
+
+// The values are read, the player is told that changes will not be kept,
+// and nothing at all is written, not even a journal beside the file.
+TEST_P(SqlitePrefsReadOnly, ReadsTheValuesAndKeepsChangesInMemoryWithoutTouchingTheFolder) {
+  {
+    auto store = OpenSqlitePreferenceStore(file_);
+    store->SetInt("level", 7);
+    store->SetString("arrangement", "RGB");
+  }
+  GetParam().lock(file_);
+  const auto before = Snapshot();
+
+  const Seen seen = PlayAsPlayer(folder_, file_);
+  EXPECT_EQ(seen.entries, (Flat{{"arrangement", "RGB"s}, {"level", 7}}));
+  EXPECT_TRUE(seen.finished);
+  ASSERT_EQ(seen.lines.size(), 1u) << testing::PrintToString(seen.lines);
+  EXPECT_THAT(seen.lines[0], testing::StartsWith("zorvane: warning: "));
+  EXPECT_THAT(seen.lines[0], HasSubstr(GetParam().says));
+  EXPECT_THAT(seen.lines[0], HasSubstr("opened it read-only"));
+  EXPECT_THAT(seen.lines[0], HasSubstr("the 2 preferences in it"));
+  EXPECT_THAT(seen.lines[0], HasSubstr("changes will not be kept"));
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// A game killed on a store leaves its latest changes in the write-ahead log.
+TEST_P(SqlitePrefsReadOnly, ReadsTheChangesAKilledGameLeftInTheLog) {
+  const pid_t game = fork();
+  ASSERT_GE(game, 0);
+  if (game == 0) {
+    auto store = OpenSqlitePreferenceStore(file_);
+    store->SetInt("level", 12);
+    kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(game, &status, 0), game);
+  ASSERT_TRUE(fs::exists(WithSuffix(file_, "-wal")));
+  GetParam().lock(file_);
+
+  const Seen seen = PlayAsPlayer(folder_, file_);
+  EXPECT_EQ(seen.entries, (Flat{{"level", 12}}));
+  ASSERT_EQ(seen.lines.size(), 1u) << testing::PrintToString(seen.lines);
+  EXPECT_THAT(seen.lines[0], HasSubstr("changes will not be kept"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsReadOnly, testing::ValuesIn(READ_ONLY_CASES),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& p) { return p.param.name; });
+
+// A lock another program holds, played by a process holding a byte range
+// of a file with fcntl, as SQLite itself locks.
+struct LockKind {
+  const char* name;
+  const char* suffix;  // of the file locked, beside the store
+  off_t start;
+  off_t length;
+  bool readersBlocked;
+};
+
+// Another game in the middle of its write: the write lock of the write-ahead
+// log, byte 120 of the -shm file. Readers still read.
+constexpr LockKind WAL_WRITER{"WalWriter", "-shm", 120, 1, false};
+// A program that keeps the file to itself: the pending byte and the whole
+// shared range of the file, which keeps readers out too. Any store open on
+// the file holds a shared lock, so this is only had while none is.
+constexpr LockKind EXCLUSIVE{"Exclusive", "", 0x40000000, 512, true};
+
 class WriteLockHolder {
  public:
-  explicit WriteLockHolder(const fs::path& shm) {
+  explicit WriteLockHolder(const fs::path& shm) : WriteLockHolder(shm, {"WalWriter", "", 120, 1, false}) {}
+
+  // Takes `kind` on `file` (plus its suffix); with `releaseAfterMs`, lets go
+  // by itself after that long, as a game that finishes its write would.
+  WriteLockHolder(const fs::path& file, const LockKind& kind, int releaseAfterMs = -1) {
+    const fs::path locked = file.string() + kind.suffix;
     int ready[2];
     if (pipe(ready) != 0 || pipe(release_) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       close(ready[0]);
       close(release_[1]);
-      const int fd = open(shm.c_str(), O_RDWR);
+      const int fd = open(locked.c_str(), O_RDWR);
       struct flock lock {};
       lock.l_type = F_WRLCK;
       lock.l_whence = SEEK_SET;
-      lock.l_start = 120;
-      lock.l_len = 1;
+      lock.l_start = kind.start;
+      lock.l_len = kind.length;
       const char held = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
       if (write(ready[1], &held, 1) != 1) _exit(1);
+      if (releaseAfterMs >= 0) {
+        usleep(static_cast<useconds_t>(releaseAfterMs) * 1000);
+        _exit(0);
+      }
       char ignored;
       while (read(release_[0], &ignored, 1) > 0) {
       }
@@ -557,6 +732,11 @@ class WriteLockHolder {
   pid_t pid_ = -1;
   bool held_ = false;
 };
+
+// Waits short enough for a test to outlast, with nothing announced.
+const StoreWaits SHORT_WAITS{std::chrono::milliseconds(300), std::chrono::milliseconds(300),
+                             std::chrono::milliseconds(60000), std::chrono::milliseconds(4),
+                             std::chrono::milliseconds(0)};
 
 MATCHER(IsHeldWarning, "") {
   return arg.rfind("zorvane: warning: ", 0) == 0 && arg.find("held and will be retried") != std::string::npos;
@@ -670,7 +850,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsHeld, testing::ValuesIn(HELD_CASES),
                          [](const testing::TestParamInfo<HeldCase>& p) { return p.param.name; });
 
 TEST_F(SqlitePrefsTest, HeldChangesTheFileNeverTakesAreNamedOnClose) {
-  auto store = OpenSqlitePreferenceStore(file_);
+  auto store = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
   store->SetInt("level", 1);
   WriteLockHolder other(WithSuffix(file_, "-shm"));
   ASSERT_TRUE(other.held());
@@ -689,6 +869,156 @@ TEST_F(SqlitePrefsTest, HeldChangesTheFileNeverTakesAreNamedOnClose) {
   other.Release();
   EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"level", 1}}));
 }
+
+MATCHER(IsWaitingInfo, "") {
+  return arg.rfind("zorvane: info: ", 0) == 0 &&
+         arg.find("is locked by another program; waiting up to") != std::string::npos;
+}
+
+// Longer than a single busy timeout used to be, well within the start-up wait.
+TEST_F(SqlitePrefsTest, AStoreLockedForSecondsAtStartUpIsWaitedForAndLosesNothing) {
+  {
+    auto first = OpenSqlitePreferenceStore(file_);
+    first->SetInt("level", 4);
+    first->SetString("arrangement", "RGB");
+  }
+  WriteLockHolder other(file_, EXCLUSIVE, 2500);
+  ASSERT_TRUE(other.held());
+
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file_);
+  EXPECT_EQ(Flatten(store->Entries()), (Flat{{"arrangement", "RGB"s}, {"level", 4}}));
+  store->SetInt("level", 5);
+  EXPECT_TRUE(store->Finish());
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], IsWaitingInfo());
+  EXPECT_THAT(lines[0], HasSubstr("to open it"));
+  store.reset();
+  EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"arrangement", "RGB"s}, {"level", 5}}));
+}
+
+TEST_F(SqlitePrefsTest, ChangesHeldAtExitAreWrittenOnceTheLockFreesWithinTheWait) {
+  auto store = OpenSqlitePreferenceStore(file_);
+  store->SetInt("level", 1);
+  LogLines log;
+  {
+    WriteLockHolder during(WithSuffix(file_, "-shm"));
+    ASSERT_TRUE(during.held());
+    store->SetInt("level", 2);
+    store->SetString("arrangement", "BGR");
+  }
+  // Locked again as the game closes; the other program is done within seconds.
+  WriteLockHolder atExit(file_, WAL_WRITER, 1500);
+  ASSERT_TRUE(atExit.held());
+  EXPECT_TRUE(store->Finish());
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], IsHeldWarning());
+  EXPECT_THAT(lines[1], IsWaitingInfo());
+  EXPECT_THAT(lines[1], HasSubstr("to write this run's changes"));
+  EXPECT_THAT(lines[2], IsReachedInfo());
+  store.reset();
+  EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"arrangement", "BGR"s}, {"level", 2}}));
+}
+
+void PrintTo(const LockKind& kind, std::ostream* out) { *out << kind.name; }
+
+class SqlitePrefsLockedAtStart : public SqlitePrefsTest, public testing::WithParamInterface<LockKind> {
+ protected:
+  // The file as the last run left it. Another game's write needs that game's
+  // store open, for its write-ahead log to lock; a program that keeps the
+  // file to itself can only lock it with no store open on it.
+  void SetUp() override {
+    SqlitePrefsTest::SetUp();
+    otherGame_ = OpenSqlitePreferenceStore(file_);
+    otherGame_->SetInt("level", 4);
+    otherGame_->SetString("arrangement", "RGB");
+    otherGame_->SetInt("sound", 1);
+    if (GetParam().readersBlocked) otherGame_.reset();
+  }
+  void TearDown() override {
+    otherGame_.reset();
+    SqlitePrefsTest::TearDown();
+  }
+
+  std::unique_ptr<PreferenceStore> otherGame_;
+};
+
+// Past the start-up wait the game plays on what it could read, holds its
+// changes and writes them, and only them, once the file frees.
+TEST_P(SqlitePrefsLockedAtStart, PlaysOnWhatItCouldReadAndWritesItsChangesOnceTheFileFrees) {
+  const LockKind& kind = GetParam();
+  WriteLockHolder other(file_, kind);
+  ASSERT_TRUE(other.held());
+
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
+  const Flat read = Flatten(store->Entries());
+  store->SetInt("level", 9);
+  store->SetString("new", "yes");
+  store->DeleteKey("sound");
+  store->Save();
+  store->CatchUp();
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], testing::StartsWith("zorvane: warning: "));
+  EXPECT_THAT(lines[0], HasSubstr("still locked by another program"));
+  EXPECT_THAT(lines[0], HasSubstr("written once it frees"));
+  if (kind.readersBlocked) {
+    EXPECT_THAT(read, testing::IsEmpty());
+    EXPECT_THAT(lines[0], HasSubstr("default preferences"));
+  } else {
+    EXPECT_EQ(read, (Flat{{"arrangement", "RGB"s}, {"level", 4}, {"sound", 1}}));
+    EXPECT_THAT(lines[0], HasSubstr("the 3 preferences it could read"));
+  }
+
+  other.Release();
+  LogLines after;
+  store->CatchUp();
+  const Flat expected{{"arrangement", "RGB"s}, {"level", 9}, {"new", "yes"s}};
+  EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), expected);
+  // What the run never touched is read in once the file frees.
+  EXPECT_EQ(Flatten(store->Entries()), expected);
+  EXPECT_TRUE(store->Finish());
+  const std::vector<std::string> afterLines = after.Take();
+  ASSERT_EQ(afterLines.size(), 1u) << testing::PrintToString(afterLines);
+  EXPECT_THAT(afterLines[0], IsReachedInfo());
+}
+
+TEST_P(SqlitePrefsLockedAtStart, AFileThatNeverFreesSaysTheChangesWereNotSaved) {
+  WriteLockHolder other(file_, GetParam());
+  ASSERT_TRUE(other.held());
+
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
+  store->SetInt("level", 9);
+  EXPECT_FALSE(store->Finish());
+  EXPECT_FALSE(store->Finish());  // asked again, the answer stands
+  store.reset();
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[1], testing::StartsWith("zorvane: error: "));
+  EXPECT_THAT(lines[1], HasSubstr("still locked by another program"));
+  EXPECT_THAT(lines[1], HasSubstr("not all saved"));
+
+  other.Release();
+  EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()),
+            (Flat{{"arrangement", "RGB"s}, {"level", 4}, {"sound", 1}}));
+}
+
+// A run that changed nothing has nothing to lose, and does not wait at exit.
+TEST_P(SqlitePrefsLockedAtStart, ARunThatChangedNothingFinishesSaved) {
+  WriteLockHolder other(file_, GetParam());
+  ASSERT_TRUE(other.held());
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
+  EXPECT_TRUE(store->Finish());
+  EXPECT_EQ(log.Take().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsLockedAtStart, testing::Values(WAL_WRITER, EXCLUSIVE),
+                         [](const testing::TestParamInfo<LockKind>& p) { return p.param.name; });
 
 TEST_F(SqlitePrefsTest, TwoStoresOnOneFileLeaveTheLastWriteOfEachKey) {
   auto a = OpenSqlitePreferenceStore(file_);
