@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -182,6 +183,13 @@ uint32_t KillSeed() {
 TEST(StoreKill, EveryRestartAfterAKillFindsTheArrangementOfACompletedMove) {
   // Unique per process: two checkouts' suites may run at once.
   const fs::path root = testing::FreshTestFolder("zorvane-" + std::to_string(getpid()) + "-");
+  struct Removed {
+    fs::path folder;
+    ~Removed() {
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+    }
+  } removed{root};
   auto path = [&](const std::string& name) { return (root / name).string(); };
   const std::vector<std::string> common = {"--screen", SCREEN, "--set", "v1.0-tutorial=1"};
   auto with = [&](std::vector<std::string> args) {
@@ -254,7 +262,9 @@ TEST(StoreKill, EveryRestartAfterAKillFindsTheArrangementOfACompletedMove) {
     const uint32_t seed = KillSeed();
     std::printf("kill moments from seed %u (set ZORVANE_KILL_SEED to replay them)\n", seed);
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<long long> moment(0, std::chrono::duration_cast<std::chrono::milliseconds>(length).count());
+    // Anywhere from the start to the end of a whole run: opening the store, the moves, closing.
+    const auto lengthMs = std::chrono::duration_cast<std::chrono::milliseconds>(length).count();
+    std::uniform_int_distribution<long long> moment(0, lengthMs);
     std::string seen;
     for (int kill = 1; kill <= KILLS; ++kill) {
       const std::chrono::milliseconds at(moment(rng));
@@ -272,7 +282,6 @@ TEST(StoreKill, EveryRestartAfterAKillFindsTheArrangementOfACompletedMove) {
   } catch (const std::exception& e) {
     ADD_FAILURE() << e.what();
   }
-  fs::remove_all(root);
 }
 
 }  // namespace
