@@ -26,7 +26,7 @@ int BusyWait::OnBusy(void* self, int attempts) {
     wait.announce_ = false;
     const double seconds = std::chrono::duration<double>(wait.limit_).count();
     LogInfo("prefs: ", wait.file_, " is locked by another program; waiting up to ", std::round(seconds * 10) / 10,
-            " s for it ", wait.purpose_);
+            " s ", wait.purpose_);
   }
   // Short sleeps first: another game's write is over in a millisecond or two.
   const auto step = attempts < 4 ? std::chrono::milliseconds(1) : std::chrono::milliseconds(attempts < 20 ? 5 : 20);

@@ -83,7 +83,7 @@ struct LockedRun {
 
 const LockedRun LOCKED_RUNS[] = {
     // Past the 2 s a single wait once lasted, within the 5 s the game now waits.
-    {"FreedWithinTheWait", 2500, 0, 5, "waiting up to 5 s for it to open it"},
+    {"FreedWithinTheWait", 2500, 0, 5, "waiting up to 5 s to open it"},
     {"NeverFreed", -1, EXIT_PREFS_NOT_SAVED, 4, "this run's changes were not all saved"},
 };
 

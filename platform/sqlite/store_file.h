@@ -1,0 +1,83 @@
+// The store's file: making sure it is ours, setting it up, reading it without writing to it,
+// moving a bad one aside.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/prefs.h"
+#include "platform/sqlite/busy_wait.h"
+
+namespace zorvane::store_file {
+
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct DatabaseCloser {
+  // close_v2 so that a statement still alive can never leak the handle.
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+// One short printable line of a key that may be long or hold control bytes.
+std::string Printable(std::string_view text);
+int BindText(sqlite3_stmt* statement, int index, std::string_view text);
+Statement Prepare(sqlite3* db, const char* sql);
+// Runs one statement that needs no bindings; a row, if any, is left to read.
+int Exec(sqlite3* db, const char* sql, Statement* keep = nullptr);
+
+// Why a file at the store's path could not be taken as it is. Busy: another
+// program keeps it locked; ReadOnly: it can be read but not written.
+enum class Problem { None, NotAStore, Unusable, Busy, ReadOnly };
+
+struct Finding {
+  Problem problem = Problem::None;
+  std::string reason;
+};
+
+Finding FromError(sqlite3* db, int code);
+
+// A new file's folder entry is only durable once the folder itself is synced.
+void SyncFolder(const std::filesystem::path& folder);
+// Anything already there, even a dangling link, counts as taken.
+bool Taken(const std::filesystem::path& path);
+// Moves the file and the side files SQLite keeps beside it to one free name,
+// so they can still be opened together; returns the new name of the file.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error);
+// A file: URI for `file`, every byte but the plain ones escaped.
+std::string FileUri(const std::filesystem::path& file, const char* query);
+
+// Every entry of the table into `into`; entries of no kind we keep are counted in `skipped`.
+int LoadEntries(sqlite3* db, PreferenceStore& into, int& skipped);
+void WarnSkipped(const std::filesystem::path& file, int skipped);
+
+// What a connection that never writes found in a store.
+struct Reading {
+  Finding finding;
+  std::unique_ptr<PreferenceStore> values;  // set when it could be read
+};
+
+// Reads the store without ever writing to it. `target` is a path, or a URI when
+// `flags` has SQLITE_OPEN_URI; `wait` bounds how long a lock is waited out.
+Reading ReadWithoutWriting(const std::filesystem::path& file, const std::string& target, int flags, BusyWait& wait);
+
+// A file of ours, open for writing, that has passed every check; `db` is set
+// only when `finding` names no problem.
+struct Connection {
+  Database db;
+  bool newFile = false;
+  Finding finding;
+};
+
+// Opens the file for writing once it is known to be a store of ours, setting up
+// a new one; or says why it cannot be taken as it is.
+Connection Connect(const std::filesystem::path& file, BusyWait& wait);
+
+}  // namespace zorvane::store_file
