@@ -119,7 +119,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     const bool holding = !held_.Empty();
     held_.AddClearAll();
     if (mode_ == Mode::Waiting) {
-      TryAttach();
+      TryAttachDuringPlay();
       return;
     }
     wait_->Begin(waits_.duringPlay);
@@ -132,7 +132,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // block the checkpoint too: the next Save does both.
   void Save() override {
     if (mode_ == Mode::Waiting) {
-      TryAttach();
+      TryAttachDuringPlay();
       return;
     }
     if (mode_ != Mode::Writing) return;
@@ -145,7 +145,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     if (mode_ == Mode::Detached || (mode_ == Mode::Writing && held_.Empty())) return;
     if (BusyWait::Clock::now() - lastTry_ < waits_.retryEvery) return;
     if (mode_ == Mode::Waiting) {
-      TryAttach();
+      TryAttachDuringPlay();
       return;
     }
     wait_->Begin(waits_.duringPlay);
@@ -156,7 +156,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     if (finished_) return saved_;
     finished_ = true;
     saved_ = true;
-    if (mode_ == Mode::Detached || (mode_ == Mode::Waiting && held_.Empty())) return saved_;
+    if (mode_ == Mode::Detached || (mode_ == Mode::Waiting && held_.Empty())) return saved_ = !lostHeld_;
     const size_t count = held_.Count();
     wait_->Begin(waits_.atExit, waits_.announceAfter, "to write this run's changes");
     if (mode_ == Mode::Waiting) {
@@ -228,9 +228,14 @@ class SqlitePreferenceStore final : public PreferenceStore {
     ApplyHeld(*values);
     cache_ = std::move(values);
     mode_ = Mode::Writing;
-    if (late && held_.Empty() && mode_ == Mode::Writing) LogInfo("prefs: ", file_.string(), " is free again");
+    if (late && held_.Empty()) LogInfo("prefs: ", file_.string(), " is free again");
     if (const int rc = RetryHeld(); rc != SQLITE_OK) lastError_ = sqlite3_errstr(rc);
     return {};
+  }
+
+  void TryAttachDuringPlay() {
+    wait_->Begin(waits_.duringPlay);
+    TryAttach();
   }
 
   // Another try at a file that was locked at start-up; quiet while it still is.
@@ -283,7 +288,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
       return;
     }
     ApplyHeld(*reading.values);
-    held_.Clear();
+    DropHeld();
     cache_ = std::move(reading.values);
     mode_ = Mode::Detached;
     const size_t count = cache_->Entries().size();
@@ -291,8 +296,15 @@ class SqlitePreferenceStore final : public PreferenceStore {
             count == 1 ? " preference" : " preferences", " in it", note, ", but changes will not be kept");
   }
 
-  void Detach(const std::string& why) {
+  // Changes held for a file that turned out unwritable are lost: the run
+  // promised to write them, so Finish says they were not saved.
+  void DropHeld() {
+    if (!held_.Empty()) lostHeld_ = true;
     held_.Clear();
+  }
+
+  void Detach(const std::string& why) {
+    DropHeld();
     mode_ = Mode::Detached;
     LogError("prefs: cannot keep preferences in ", file_.string(), ": ", why,
              "; they live in memory for this run only");
@@ -318,7 +330,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     const bool holding = !held_.Empty();
     held_.Add(std::move(change));
     if (mode_ == Mode::Waiting) {
-      TryAttach();
+      TryAttachDuringPlay();
       return;
     }
     wait_->Begin(waits_.duringPlay);
@@ -441,6 +453,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool lockedAtStart_ = false;
   bool finished_ = false;
   bool changedAfterFinish_ = false;
+  bool lostHeld_ = false;
   bool saved_ = true;
 };
 
