@@ -421,90 +421,6 @@ TEST_F(SqlitePrefsTest, BadFilesInARowEachKeepTheirOwnName) {
   EXPECT_TRUE((a == first && b == second) || (a == second && b == first));
 }
 
-struct UnusablePlace {
-  const char* name;
-  // Sets the place up under the test folder; gives the path to open.
-  fs::path (*prepare)(const fs::path& folder);
-  // Root may write anywhere, so these only fail for a player.
-  bool onlyWithoutRoot;
-};
-
-const UnusablePlace UNUSABLE_PLACES[] = {
-    {"NoPathAtAll", [](const fs::path&) { return fs::path(); }, false},
-    {"FolderIsAFile",
-     [](const fs::path& folder) {
-       WriteBytes(folder / "zorvane", "a file where the folder should be");
-       return folder / "zorvane" / "prefs.sqlite";
-     },
-     false},
-    {"PathIsAFolder",
-     [](const fs::path& folder) {
-       fs::create_directories(folder / "zorvane" / "prefs.sqlite");
-       return folder / "zorvane" / "prefs.sqlite";
-     },
-     false},
-    // A newer game may have changed what values mean; its file is left alone.
-    {"StoreOfANewerGame",
-     [](const fs::path& folder) {
-       const fs::path file = folder / "prefs.sqlite";
-       MakeStore(file);
-       std::string bytes = ReadBytes(file);
-       PutBigEndian(bytes, 60, 2, 4);
-       WriteBytes(file, bytes);
-       return file;
-     },
-     false},
-    {"BadFileThatCannotBeMoved",
-     [](const fs::path& folder) {
-       fs::create_directories(folder / "zorvane");
-       WriteBytes(folder / "zorvane" / "prefs.sqlite", RandomBytes(4096, 5));
-       fs::permissions(folder / "zorvane", fs::perms::owner_read | fs::perms::owner_exec);
-       return folder / "zorvane" / "prefs.sqlite";
-     },
-     true},
-};
-
-void PrintTo(const UnusablePlace& place, std::ostream* out) { *out << place.name; }
-
-class SqlitePrefsUnusable : public SqlitePrefsTest, public testing::WithParamInterface<UnusablePlace> {};
-
-TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
-  if (GetParam().onlyWithoutRoot && geteuid() == 0) {
-    GTEST_SKIP() << "root can write anywhere";
-  }
-  const fs::path file = GetParam().prepare(folder_);
-  const auto before = Snapshot();
-
-  LogLines log;
-  auto store = OpenSqlitePreferenceStore(file);
-  const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
-  EXPECT_THAT(lines[0], HasSubstr("memory"));
-
-  store->SetString("arrangement", "RGB");
-  store->SetInt("level", 2);
-  EXPECT_EQ(store->GetString("arrangement"), "RGB");
-  EXPECT_EQ(store->GetInt("level"), 2);
-  store->Save();
-  store.reset();
-  EXPECT_EQ(Snapshot(), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Places, SqlitePrefsUnusable, testing::ValuesIn(UNUSABLE_PLACES),
-                         [](const testing::TestParamInfo<UnusablePlace>& p) { return p.param.name; });
-
-// SQLite itself would say only "unable to open database file".
-TEST_F(SqlitePrefsTest, AFolderAtThePathIsCalledOne) {
-  const fs::path place = folder_ / "prefs.sqlite";
-  fs::create_directories(place);
-  LogLines log;
-  auto store = OpenSqlitePreferenceStore(place);
-  const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
-  EXPECT_THAT(lines[0], HasSubstr("it is a folder; the store is a file, such as " + (place / "prefs.sqlite").string()));
-  EXPECT_THAT(lines[0], testing::Not(HasSubstr("unable to open")));
-}
-
 // What a player's game saw of a store: its log lines, then its entries.
 struct Seen {
   std::vector<std::string> lines;
@@ -592,6 +508,96 @@ Seen PlayAsPlayer(const fs::path& folder, const fs::path& file) {
     return {{"the player's game failed with status " + std::to_string(status)}, {}, false};
   }
   return Decode(text);
+}
+
+struct UnusablePlace {
+  const char* name;
+  // Sets the place up under the test folder; gives the path to open.
+  fs::path (*prepare)(const fs::path& folder);
+  // Root may write anywhere, so these only fail for a player, as whom they are played.
+  bool asPlayer;
+};
+
+const UnusablePlace UNUSABLE_PLACES[] = {
+    {"NoPathAtAll", [](const fs::path&) { return fs::path(); }, false},
+    {"FolderIsAFile",
+     [](const fs::path& folder) {
+       WriteBytes(folder / "zorvane", "a file where the folder should be");
+       return folder / "zorvane" / "prefs.sqlite";
+     },
+     false},
+    {"PathIsAFolder",
+     [](const fs::path& folder) {
+       fs::create_directories(folder / "zorvane" / "prefs.sqlite");
+       return folder / "zorvane" / "prefs.sqlite";
+     },
+     false},
+    // A newer game may have changed what values mean; its file is left alone.
+    {"StoreOfANewerGame",
+     [](const fs::path& folder) {
+       const fs::path file = folder / "prefs.sqlite";
+       MakeStore(file);
+       std::string bytes = ReadBytes(file);
+       PutBigEndian(bytes, 60, 2, 4);
+       WriteBytes(file, bytes);
+       return file;
+     },
+     false},
+    {"BadFileThatCannotBeMoved",
+     [](const fs::path& folder) {
+       fs::create_directories(folder / "zorvane");
+       WriteBytes(folder / "zorvane" / "prefs.sqlite", RandomBytes(4096, 5));
+       fs::permissions(folder / "zorvane", fs::perms::owner_read | fs::perms::owner_exec);
+       return folder / "zorvane" / "prefs.sqlite";
+     },
+     true},
+};
+
+void PrintTo(const UnusablePlace& place, std::ostream* out) { *out << place.name; }
+
+class SqlitePrefsUnusable : public SqlitePrefsTest, public testing::WithParamInterface<UnusablePlace> {};
+
+TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
+  const fs::path file = GetParam().prepare(folder_);
+  const auto before = Snapshot();
+  if (GetParam().asPlayer) {
+    const Seen seen = PlayAsPlayer(folder_, file);
+    ASSERT_EQ(seen.lines.size(), 1u) << testing::PrintToString(seen.lines);
+    EXPECT_THAT(seen.lines[0], HasSubstr("memory"));
+    EXPECT_THAT(seen.entries, testing::IsEmpty());
+    EXPECT_TRUE(seen.finished);
+    EXPECT_EQ(Snapshot(), before);
+    return;
+  }
+
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(file);
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], HasSubstr("memory"));
+
+  store->SetString("arrangement", "RGB");
+  store->SetInt("level", 2);
+  EXPECT_EQ(store->GetString("arrangement"), "RGB");
+  EXPECT_EQ(store->GetInt("level"), 2);
+  store->Save();
+  store.reset();
+  EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SqlitePrefsUnusable, testing::ValuesIn(UNUSABLE_PLACES),
+                         [](const testing::TestParamInfo<UnusablePlace>& p) { return p.param.name; });
+
+// SQLite itself would say only "unable to open database file".
+TEST_F(SqlitePrefsTest, AFolderAtThePathIsCalledOne) {
+  const fs::path place = folder_ / "prefs.sqlite";
+  fs::create_directories(place);
+  LogLines log;
+  auto store = OpenSqlitePreferenceStore(place);
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], HasSubstr("it is a folder; the store is a file, such as " + (place / "prefs.sqlite").string()));
+  EXPECT_THAT(lines[0], testing::Not(HasSubstr("unable to open")));
 }
 
 struct ReadOnlyCase {
