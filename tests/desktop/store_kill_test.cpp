@@ -181,8 +181,7 @@ uint32_t KillSeed() {
 }
 
 TEST(StoreKill, EveryRestartAfterAKillFindsTheArrangementOfACompletedMove) {
-  // Unique per process: two checkouts' suites may run at once.
-  const fs::path root = testing::FreshTestFolder("zorvane-" + std::to_string(getpid()) + "-");
+  const fs::path root = testing::FreshTestFolder("zorvane_kill_");
   struct Removed {
     fs::path folder;
     ~Removed() {
@@ -190,6 +189,8 @@ TEST(StoreKill, EveryRestartAfterAKillFindsTheArrangementOfACompletedMove) {
       fs::remove_all(folder, ec);
     }
   } removed{root};
+  // Every run names its store; none may reach the player's own.
+  testing::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", root.string());
   auto path = [&](const std::string& name) { return (root / name).string(); };
   const std::vector<std::string> common = {"--screen", SCREEN, "--set", "v1.0-tutorial=1"};
   auto with = [&](std::vector<std::string> args) {

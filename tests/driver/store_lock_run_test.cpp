@@ -91,7 +91,7 @@ void PrintTo(const LockedRun& run, std::ostream* out) { *out << run.name; }
 
 class StoreLockRun : public ::testing::TestWithParam<LockedRun> {
  protected:
-  void SetUp() override { root_ = testing::FreshTestFolder("zorvane-" + std::to_string(getpid()) + "-"); }
+  void SetUp() override { root_ = testing::FreshTestFolder("zorvane_store_lock_"); }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(root_, ec);
