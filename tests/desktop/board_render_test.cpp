@@ -197,19 +197,14 @@ std::vector<int> Solved(const Layout& layout) {
 
 class BoardRender : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = ::zorvane::testing::FreshTestFolder("zorvane_render_");
-  }
   // A failed test leaves its screenshots to look at.
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(root_);
-  }
+  BoardRender() { root_.KeepIfFailed(); }
   std::string Path(const std::string& file) const { return (root_ / file).string(); }
 
   // The binary on the offscreen driver, on the regular board with a fresh store.
   void Run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--set", "v1.0-tutorial=1"});
-    std::string command = ShellQuote(ZORVANE_BINARY);
+    std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY);
     for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " >" + ShellQuote(Path("stdout")) + " 2>" + ShellQuote(Path("stderr")) + " </dev/null";
     const int raw = std::system(command.c_str());
@@ -226,7 +221,7 @@ class BoardRender : public ::testing::Test {
   }
   Layout ReadLayoutDump() const { return ReadLayout(ReadFile(Path("layout.json"))); }
 
-  fs::path root_;
+  ::zorvane::testing::TestFolder root_;
 };
 
 struct ScreenShape {

@@ -28,8 +28,8 @@ int Shell(const std::string& command) {
 }
 
 TEST(DesktopSound, ADragInTheWindowIsSilentUntilItsFirstStepAndSnapsThen) {
-  const fs::path root = ::zorvane::testing::FreshTestFolder("zorvane_desktop_sound_");
-  const std::string bin = ShellQuote(ZORVANE_BINARY);
+  const TestFolder root;
+  const std::string bin = OwnHome(root) + ShellQuote(ZORVANE_BINARY);
   const std::string common = " --screen 540x960 --set v1.0-tutorial=1 --set v1.0-bgm=0";
 
   // Where the bottom row's slots are drawn on this screen.
@@ -87,7 +87,6 @@ TEST(DesktopSound, ADragInTheWindowIsSilentUntilItsFirstStepAndSnapsThen) {
   // yet); the audio thread's pace under load is not exact, so only the
   // first part of that second is required to be silent.
   EXPECT_GT(static_cast<double>(first / 2) / 48000.0, 0.4);
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -75,11 +75,7 @@ struct RunResult {
 
 class ScreenshotRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = ::zorvane::testing::FreshTestFolder("zorvane_flags_");
-    fs::create_directories(work());
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(work()); }
   fs::path work() const { return root_ / "work"; }
   std::string Out(const std::string& file) const { return (work() / file).string(); }
   std::vector<std::string> WorkFiles() const {
@@ -88,16 +84,17 @@ class ScreenshotRun : public ::testing::Test {
     return out;
   }
 
-  // `env` goes in front of the command, e.g. "SDL_VIDEODRIVER=none".
+  // `env` goes in front of the command, e.g. "SDL_VIDEODRIVER=none". A
+  // windowed run opens the store in the test's own home folder.
   RunResult Run(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string command = env + (env.empty() ? "" : " ") + ShellQuote(ZORVANE_BINARY);
+    std::string command = ::zorvane::testing::OwnHome(root_) + env + (env.empty() ? "" : " ") + ShellQuote(ZORVANE_BINARY);
     for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " >/dev/null 2>" + ShellQuote((root_ / "stderr").string()) + " </dev/null";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(root_ / "stderr")};
   }
 
-  fs::path root_;
+  ::zorvane::testing::TestFolder root_;
 };
 
 TEST_F(ScreenshotRun, RefusesRunsThatCannotDoWhatTheyAsk) {

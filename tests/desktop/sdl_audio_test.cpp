@@ -21,7 +21,7 @@
 #include "platform/core/audio_output.h"
 #include "platform/core/audio_source.h"
 #include "platform/headless/headless_platform.h"
-#include "tests/support/process.h"
+#include "tests/support/test_folder.h"
 
 namespace zorvane {
 namespace {
@@ -83,8 +83,8 @@ class DeviceTest : public ::testing::Test {
 };
 
 TEST_F(DeviceTest, WritesSilenceUntilASoundStartsAndTheSoundRightAfter) {
-  const fs::path folder = ::zorvane::testing::FreshTestFolder("zorvane_sdl_audio_");
-  const fs::path file = folder / "device.raw";
+  const testing::TestFolder folder;
+  const fs::path file = folder / "audio.raw";
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
   uint32_t queuedBeforeTheSound = 0;
@@ -122,7 +122,6 @@ TEST_F(DeviceTest, WritesSilenceUntilASoundStartsAndTheSoundRightAfter) {
   EXPECT_LT(peak, 0.55 * 32767);
   // Mono clips come out on both sides alike.
   for (size_t i = firstSound - firstSound % 2; i + 1 < pcm.size(); i += 2) ASSERT_EQ(pcm[i], pcm[i + 1]) << i;
-  fs::remove_all(folder);
 }
 
 TEST_F(DeviceTest, ADeviceThatWillNotOpenLeavesTheGameSilentWithOneLogLine) {

@@ -181,16 +181,9 @@ uint32_t KillSeed() {
 }
 
 TEST(StoreKill, EveryRestartAfterAKillFindsTheArrangementOfACompletedMove) {
-  const fs::path root = testing::FreshTestFolder("zorvane_kill_");
-  struct Removed {
-    fs::path folder;
-    ~Removed() {
-      std::error_code ec;
-      fs::remove_all(folder, ec);
-    }
-  } removed{root};
+  const testing::TestFolder root;
   // Every run names its store; none may reach the player's own.
-  testing::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", root.string());
+  testing::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", root.path().string());
   auto path = [&](const std::string& name) { return (root / name).string(); };
   const std::vector<std::string> common = {"--screen", SCREEN, "--set", "v1.0-tutorial=1"};
   auto with = [&](std::vector<std::string> args) {

@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,18 +28,8 @@
 namespace zorvane {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using ::zorvane::testing::ReadFile;
+using ::zorvane::testing::ShellQuote;
 
 SDL_Event Mouse(Uint32 type, glm::vec2 topLeft) {
   SDL_Event e{};
@@ -107,13 +95,9 @@ class ScriptedDrag final : public Component {
 
 class WindowRecord : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = ::zorvane::testing::FreshTestFolder("zorvane_window_record_");
-  }
-  void TearDown() override { fs::remove_all(root_); }
   std::string Path(const std::string& file) const { return (root_ / file).string(); }
 
-  fs::path root_;
+  ::zorvane::testing::TestFolder root_;
 };
 
 TEST_F(WindowRecord, ADragInTheWindowPlaysBackHeadlessToTheSameBoard) {
@@ -156,7 +140,7 @@ TEST_F(WindowRecord, ADragInTheWindowPlaysBackHeadlessToTheSameBoard) {
   ASSERT_FALSE(windowBoard.empty()) << "the drag never finished in the window";
   ASSERT_NE(windowBoard, solved) << "the drag made no move in the window";
 
-  const std::string command = ShellQuote(ZORVANE_BINARY) + " --headless --scene EasyScene --screen 540x960" +
+  const std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene EasyScene --screen 540x960" +
                               " --set v1.0-tutorial=1 --replay " + ShellQuote(Path("drag.replay")) +
                               " --dump-state " + ShellQuote(Path("state.json")) + " 2>" +
                               ShellQuote(Path("stderr"));

@@ -349,11 +349,6 @@ struct Outcome {
 
 class BoardPlay : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = ::zorvane::testing::FreshTestFolder("zorvane_play_");
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   std::string Path(const std::string& file) const { return (root_ / file).string(); }
 
   // Runs the binary headless on the regular (post-tutorial) board, with a
@@ -361,7 +356,7 @@ class BoardPlay : public ::testing::Test {
   void Run(const Board& board, glm::ivec2 screen, std::vector<std::string> args) {
     args.insert(args.begin(), {"--headless", "--scene", board.scene, "--screen", ScreenFlag(screen), "--set",
                                "v1.0-tutorial=1"});
-    std::string command = ShellQuote(ZORVANE_BINARY);
+    std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY);
     for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " >" + ShellQuote(Path("stdout")) + " 2>" + ShellQuote(Path("stderr")) + " </dev/null";
     const int raw = std::system(command.c_str());
@@ -413,7 +408,7 @@ class BoardPlay : public ::testing::Test {
   }
 
  private:
-  fs::path root_;
+  ::zorvane::testing::TestFolder root_;
 };
 
 // ---- drags along a row -------------------------------------------------------------

@@ -36,12 +36,6 @@ struct ShellResult {
 // can spell paths as a player would.
 class DriverOutputs : public ::testing::Test {
  protected:
-  void SetUp() override { root_ = ::zorvane::testing::FreshTestFolder("zorvane_outputs_"); }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(root_ / "locked", fs::perms(0755), ec);
-    fs::remove_all(root_);
-  }
   fs::path At(const std::string& name) const { return root_ / name; }
 
   static std::string Game(const std::vector<std::string>& args) {
@@ -52,7 +46,7 @@ class DriverOutputs : public ::testing::Test {
   // `command` runs in the folder with stderr captured; stdout is its own
   // business (the default is a file of the folder's).
   ShellResult Shell(const std::string& command) const {
-    const std::string full = "cd " + ShellQuote(root_.string()) + " && { " + command + " ; } 2>" +
+    const std::string full = "cd " + ShellQuote(root_.path().string()) + " && { " + command + " ; } 2>" +
                              ShellQuote((root_ / ".stderr").string()) + " </dev/null";
     const int raw = std::system(full.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(root_ / ".stderr")};
@@ -83,7 +77,8 @@ class DriverOutputs : public ::testing::Test {
     return json && json->Find("frames");
   }
 
-  fs::path root_;
+  // Folders a case locks are made writable again as it goes.
+  ::zorvane::testing::TestFolder root_;
 };
 
 struct ClashCase {

@@ -36,11 +36,7 @@ struct RunResult {
 // nothing when refused), the rest holds inputs and captured output.
 class DriverRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = ::zorvane::testing::FreshTestFolder("zorvane_driver_");
-    fs::create_directories(work());
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(work()); }
 
   fs::path work() const { return root_ / "work"; }
   std::string In(const std::string& file) const { return (root_ / file).string(); }
@@ -52,7 +48,7 @@ class DriverRun : public ::testing::Test {
   }
 
   RunResult Run(const std::vector<std::string>& args) {
-    std::string command = ShellQuote(ZORVANE_BINARY);
+    std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY);
     for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " >" + ShellQuote(In("stdout")) + " 2>" + ShellQuote(In("stderr")) + " </dev/null";
     const int raw = std::system(command.c_str());
@@ -80,7 +76,7 @@ class DriverRun : public ::testing::Test {
   }
 
  private:
-  fs::path root_;
+  ::zorvane::testing::TestFolder root_;
 };
 
 // A drag along a row and back, a tap, and a release outside the board.

@@ -14,6 +14,7 @@
 #include "platform/core/ui.h"
 #include "tests/driver/json_reader.h"
 #include "tests/support/process.h"
+#include "tests/support/test_folder.h"
 
 namespace zorvane {
 namespace {
@@ -65,11 +66,6 @@ struct ProbeScene {
 
 class ReplayDelivery : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = ::zorvane::testing::FreshTestFolder("zorvane_replay_delivery_");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   int Run(const std::string& replay, std::vector<std::string> extra = {}) {
     std::ofstream(dir_ / "r.txt") << replay;
     std::vector<std::string> args = {"--headless",
@@ -96,7 +92,7 @@ class ReplayDelivery : public ::testing::Test {
   }
 
   ProbeScene probe;
-  fs::path dir_;
+  testing::TestFolder dir_;
 };
 
 TEST_F(ReplayDelivery, EventsArriveAtTheFirstFrameAtOrPastTheirTime) {

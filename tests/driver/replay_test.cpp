@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "tests/driver/comma_locale.h"
-#include "tests/support/process.h"
+#include "tests/support/test_folder.h"
 
 namespace zorvane {
 namespace {
@@ -176,9 +176,7 @@ TEST(Replay, MalformedLinesNameTheirLine) {
 
 class ReplayLoad : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = ::zorvane::testing::FreshTestFolder("zorvane_replay_"); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  ::zorvane::testing::TestFolder dir_;
 };
 
 TEST_F(ReplayLoad, ReadsAFileAndRefusesWhatIsNotOne) {

@@ -25,19 +25,17 @@ using ::testing::HasSubstr;
 class RunFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = ::zorvane::testing::FreshTestFolder("zorvane_run_files_");
     before_ = fs::current_path();
     fs::current_path(root_);
     fs::create_directories("sub");
     std::ofstream("file.txt") << "x";
     std::ofstream("other.txt") << "y";
   }
-  void TearDown() override {
-    fs::current_path(before_);
-    fs::remove_all(root_);
-  }
+  // Out of the folder before it goes.
+  void TearDown() override { fs::current_path(before_); }
 
-  fs::path root_, before_;
+  ::zorvane::testing::TestFolder root_;
+  fs::path before_;
 };
 
 struct PairCase {

@@ -21,8 +21,10 @@ namespace zorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using ::zorvane::testing::OwnHome;
 using ::zorvane::testing::ReadFile;
 using ::zorvane::testing::ShellQuote;
+using ::zorvane::testing::TestFolder;
 using testing::Json;
 using testing::JsonArray;
 using testing::JsonReader;
@@ -46,15 +48,10 @@ struct Sound {
 
 class SoundDump : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    dir_ = ::zorvane::testing::FreshTestFolder("zorvane_sound_dump_");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the binary headless on the regular board (the tutorial done).
   Json Run(std::vector<std::string> args, const char* dumpFlag) {
     const fs::path dump = dir_ / "dump.json";
-    std::string command = ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam() + " --set v1.0-tutorial=1 " +
+    std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam() + " --set v1.0-tutorial=1 " +
                           dumpFlag + " " + ShellQuote(dump.string());
     for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " >/dev/null 2>" + ShellQuote((dir_ / "stderr").string()) + " </dev/null";
@@ -99,7 +96,7 @@ class SoundDump : public ::testing::TestWithParam<const char*> {
   }
 
  private:
-  fs::path dir_;
+  TestFolder dir_;
 };
 
 // From the middle slot along the row for `spacings` slot spacings in

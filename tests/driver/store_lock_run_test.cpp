@@ -91,15 +91,10 @@ void PrintTo(const LockedRun& run, std::ostream* out) { *out << run.name; }
 
 class StoreLockRun : public ::testing::TestWithParam<LockedRun> {
  protected:
-  void SetUp() override { root_ = testing::FreshTestFolder("zorvane_store_lock_"); }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   std::string Path(const std::string& name) const { return (root_ / name).string(); }
 
   int Run(const std::string& args) const {
-    const std::string command = ShellQuote(ZORVANE_BINARY) + " --headless --seconds 0.1 --prefs " +
+    const std::string command = testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY) + " --headless --seconds 0.1 --prefs " +
                                 ShellQuote(Path("prefs.sqlite")) + " " + args + " >" + ShellQuote(Path("out")) +
                                 " 2>&1";
     const int raw = std::system(command.c_str());
@@ -113,7 +108,7 @@ class StoreLockRun : public ::testing::TestWithParam<LockedRun> {
     return level ? static_cast<int>(level->Number()) : -1;
   }
 
-  fs::path root_;
+  testing::TestFolder root_;
 };
 
 TEST_P(StoreLockRun, WaitsForTheStoreAndSaysWhetherTheChangesWereSaved) {

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "tests/layering/include_rules.h"
 #include "tests/support/process.h"
 
@@ -34,18 +32,13 @@ TEST(IncludeRules, TheSourceTreeKeepsItsLayers) {
 // removed afterwards.
 class SmallTree : public ::testing::Test {
  protected:
-  void SetUp() override { root_ = FreshTestFolder("zorvane-includes-" + std::to_string(getpid()) + "-"); }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   void Write(const std::string& file, const std::string& text) {
     fs::create_directories((root_ / file).parent_path());
     std::ofstream(root_ / file) << text;
   }
   IncludeScan Scan() const { return ScanIncludes(root_); }
 
-  fs::path root_;
+  TestFolder root_;
 };
 
 struct Case {

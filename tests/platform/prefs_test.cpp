@@ -2,7 +2,6 @@
 #include "platform/core/prefs.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <climits>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/sqlite/sqlite_prefs.h"
+#include "tests/support/test_folder.h"
 
 namespace zorvane {
 namespace {
@@ -42,19 +42,11 @@ const Backend BACKENDS[] = {
      true},
 };
 
-class PrefContract : public testing::TestWithParam<Backend> {
+class PrefContract : public ::testing::TestWithParam<Backend> {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "zorvane-prefs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    store_ = GetParam().open(folder_);
-  }
-
-  void TearDown() override {
-    store_.reset();
-    fs::remove_all(folder_);
-  }
+  void SetUp() override { store_ = GetParam().open(folder_); }
+  // The store closes before its folder goes.
+  void TearDown() override { store_.reset(); }
 
   // A file back end must give the same answers from its cache and from what
   // it wrote, so each check runs live and again on a store opened afresh.
@@ -71,7 +63,7 @@ class PrefContract : public testing::TestWithParam<Backend> {
     check(*store_);
   }
 
-  fs::path folder_;
+  ::zorvane::testing::TestFolder folder_;
   std::unique_ptr<PreferenceStore> store_;
 };
 
@@ -191,8 +183,8 @@ TEST_P(PrefContract, AnyBytesServeAsKeysAndTexts) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PrefContract, testing::ValuesIn(BACKENDS),
-                         [](const testing::TestParamInfo<Backend>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Backends, PrefContract, ::testing::ValuesIn(BACKENDS),
+                         [](const ::testing::TestParamInfo<Backend>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace zorvane

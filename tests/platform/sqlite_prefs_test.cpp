@@ -29,12 +29,14 @@
 #include <variant>
 #include <vector>
 
+#include "tests/support/test_folder.h"
+
 namespace zorvane {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using testing::HasSubstr;
+using ::testing::HasSubstr;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -53,11 +55,11 @@ std::string RandomBytes(size_t size, uint32_t seed) {
 }
 
 // Compares bytes without printing kilobytes of them on a failure.
-testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return testing::AssertionSuccess();
+::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
   size_t at = 0;
   while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  return testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+  return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
                                      << " were expected; they differ from byte " << at;
 }
 
@@ -80,14 +82,14 @@ void MakeStore(const fs::path& file) {
 // The log lines written while it lives.
 class LogLines {
  public:
-  LogLines() { testing::internal::CaptureStderr(); }
+  LogLines() { ::testing::internal::CaptureStderr(); }
   ~LogLines() {
-    if (!taken_) testing::internal::GetCapturedStderr();
+    if (!taken_) ::testing::internal::GetCapturedStderr();
   }
 
   std::vector<std::string> Take() {
     taken_ = true;
-    std::istringstream text(testing::internal::GetCapturedStderr());
+    std::istringstream text(::testing::internal::GetCapturedStderr());
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);) {
       if (line.rfind("zorvane: ", 0) == 0) lines.push_back(line);
@@ -185,22 +187,12 @@ std::string Build(const ForeignDatabase& db) {
   return file;
 }
 
-class SqlitePrefsTest : public testing::Test {
+class SqlitePrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "zorvane-sqlite-prefs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    file_ = folder_ / "zorvane" / "prefs.sqlite";
-  }
-
-  void TearDown() override {
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_, ec)) {
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(folder_, ec);
-  }
+  // Some cases make folders and files read-only; the test folder makes them
+  // writable again before it goes.
+  ::zorvane::testing::TestFolder folder_;
+  fs::path file_ = folder_ / "zorvane" / "prefs.sqlite";
 
   // The files the store has moved aside, by name.
   std::vector<fs::path> AsideFiles() const {
@@ -229,8 +221,6 @@ class SqlitePrefsTest : public testing::Test {
     return files;
   }
 
-  fs::path folder_;
-  fs::path file_;
 };
 
 TEST_F(SqlitePrefsTest, CreatesItsFolderAndOpensAZeroByteFileAsNew) {
@@ -359,7 +349,7 @@ const BadFile BAD_FILES[] = {
 
 void PrintTo(const BadFile& bad, std::ostream* out) { *out << bad.name; }
 
-class SqlitePrefsBadFile : public SqlitePrefsTest, public testing::WithParamInterface<BadFile> {};
+class SqlitePrefsBadFile : public SqlitePrefsTest, public ::testing::WithParamInterface<BadFile> {};
 
 constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
 
@@ -383,7 +373,7 @@ TEST_P(SqlitePrefsBadFile, IsMovedAsideIntactAndAFreshStoreTakesItsPlace) {
   for (const auto& [side, sideBytes] : sideFiles) {
     EXPECT_TRUE(SameBytes(ReadBytes(WithSuffix(aside[0], side.c_str())), sideBytes)) << side;
   }
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_THAT(lines[0], HasSubstr("warning"));
   EXPECT_THAT(lines[0], HasSubstr(file_.string() + " "));
   EXPECT_THAT(lines[0], HasSubstr(aside[0].string()));
@@ -400,8 +390,8 @@ TEST_P(SqlitePrefsBadFile, IsMovedAsideIntactAndAFreshStoreTakesItsPlace) {
   for (const char* side : SIDE_FILES) EXPECT_FALSE(fs::exists(WithSuffix(file_, side))) << side;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsBadFile, testing::ValuesIn(BAD_FILES),
-                         [](const testing::TestParamInfo<BadFile>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsBadFile, ::testing::ValuesIn(BAD_FILES),
+                         [](const ::testing::TestParamInfo<BadFile>& p) { return p.param.name; });
 
 // Two bad files within one second must not share a name: the second move
 // would overwrite the first.
@@ -555,7 +545,7 @@ const UnusablePlace UNUSABLE_PLACES[] = {
 
 void PrintTo(const UnusablePlace& place, std::ostream* out) { *out << place.name; }
 
-class SqlitePrefsUnusable : public SqlitePrefsTest, public testing::WithParamInterface<UnusablePlace> {};
+class SqlitePrefsUnusable : public SqlitePrefsTest, public ::testing::WithParamInterface<UnusablePlace> {};
 
 TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
   const fs::path file = GetParam().prepare(folder_);
@@ -573,7 +563,7 @@ TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
   LogLines log;
   auto store = OpenSqlitePreferenceStore(file);
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_THAT(lines[0], HasSubstr("memory"));
 
   store->SetString("arrangement", "RGB");
@@ -585,8 +575,8 @@ TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
   EXPECT_EQ(Snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, SqlitePrefsUnusable, testing::ValuesIn(UNUSABLE_PLACES),
-                         [](const testing::TestParamInfo<UnusablePlace>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Places, SqlitePrefsUnusable, ::testing::ValuesIn(UNUSABLE_PLACES),
+                         [](const ::testing::TestParamInfo<UnusablePlace>& p) { return p.param.name; });
 
 // SQLite itself would say only "unable to open database file".
 TEST_F(SqlitePrefsTest, AFolderAtThePathIsCalledOne) {
@@ -762,7 +752,7 @@ TEST_F(SqlitePrefsTest, WritesBlockedByAnotherGameAreHeldUntilItLetsGo) {
   store->SetInt("level", 2);
   store->SetString("arrangement", "BGR");
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_THAT(lines[0], IsHeldWarning());
   EXPECT_THAT(lines[0], HasSubstr("'level'"));
   EXPECT_EQ(store->GetInt("level"), 2);
@@ -778,7 +768,7 @@ TEST_F(SqlitePrefsTest, WritesBlockedByAnotherGameAreHeldUntilItLetsGo) {
   }
   store.reset();
   const std::vector<std::string> afterLines = after.Take();
-  ASSERT_EQ(afterLines.size(), 1u) << testing::PrintToString(afterLines);
+  ASSERT_EQ(afterLines.size(), 1u) << ::testing::PrintToString(afterLines);
   EXPECT_THAT(afterLines[0], IsReachedInfo());
 }
 
@@ -821,7 +811,7 @@ const HeldCase HELD_CASES[] = {
 
 void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
 
-class SqlitePrefsHeld : public SqlitePrefsTest, public testing::WithParamInterface<HeldCase> {};
+class SqlitePrefsHeld : public SqlitePrefsTest, public ::testing::WithParamInterface<HeldCase> {};
 
 TEST_P(SqlitePrefsHeld, ReachTheFileInOrderOnceTheOtherGameLetsGo) {
   const HeldCase& c = GetParam();
@@ -833,7 +823,7 @@ TEST_P(SqlitePrefsHeld, ReachTheFileInOrderOnceTheOtherGameLetsGo) {
   LogLines log;
   c.blocked(*store);
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_THAT(lines[0], IsHeldWarning());
 
   other.Release();
@@ -846,14 +836,14 @@ TEST_P(SqlitePrefsHeld, ReachTheFileInOrderOnceTheOtherGameLetsGo) {
   EXPECT_EQ(Flatten(store->Entries()), c.expected);
   store.reset();
   const std::vector<std::string> afterLines = after.Take();
-  ASSERT_EQ(afterLines.size(), 1u) << testing::PrintToString(afterLines);
+  ASSERT_EQ(afterLines.size(), 1u) << ::testing::PrintToString(afterLines);
   EXPECT_THAT(afterLines[0], IsReachedInfo());
 
   EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsHeld, testing::ValuesIn(HELD_CASES),
-                         [](const testing::TestParamInfo<HeldCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsHeld, ::testing::ValuesIn(HELD_CASES),
+                         [](const ::testing::TestParamInfo<HeldCase>& p) { return p.param.name; });
 
 TEST_F(SqlitePrefsTest, HeldChangesTheFileNeverTakesAreNamedOnClose) {
   auto store = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
@@ -867,7 +857,7 @@ TEST_F(SqlitePrefsTest, HeldChangesTheFileNeverTakesAreNamedOnClose) {
   store->Save();
   store.reset();
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
   EXPECT_THAT(lines[0], IsHeldWarning());
   EXPECT_THAT(lines[1], HasSubstr("error"));
   EXPECT_THAT(lines[1], HasSubstr("2 held changes"));
@@ -1088,8 +1078,8 @@ TEST_F(SqlitePrefsTest, TwoGamesWritingAtOnceLeaveAValidFileWithEveryWrite) {
   for (const char* log : {"game0.log", "game1.log"}) {
     std::istringstream text(ReadBytes(folder_ / log));
     for (std::string line; std::getline(text, line);) {
-      EXPECT_THAT(line, testing::AnyOf(testing::StartsWith("zorvane: warning: "),
-                                       testing::StartsWith("zorvane: info: ")))
+      EXPECT_THAT(line, ::testing::AnyOf(::testing::StartsWith("zorvane: warning: "),
+                                       ::testing::StartsWith("zorvane: info: ")))
           << log;
     }
   }
@@ -1102,7 +1092,7 @@ TEST_F(SqlitePrefsTest, TwoGamesWritingAtOnceLeaveAValidFileWithEveryWrite) {
     EXPECT_EQ(store->GetInt(me + "/moves"s, -1), WRITES - 1) << me;
     EXPECT_EQ(store->GetInt(me + "/done"s), 1) << me;
   }
-  EXPECT_THAT(store->GetString("shared"), testing::AnyOf("game0 199", "game1 199"));
+  EXPECT_THAT(store->GetString("shared"), ::testing::AnyOf("game0 199", "game1 199"));
 }
 
 // Sets or clears one environment variable for the scope, then puts it back.
@@ -1157,7 +1147,7 @@ TEST(SqlitePrefsPath, WithoutAUsableHomeAsksTheSystem) {
 }
 
 TEST_F(SqlitePrefsTest, DefaultPathMakesAWorkingStore) {
-  EnvVar dataHome("XDG_DATA_HOME", folder_.c_str());
+  EnvVar dataHome("XDG_DATA_HOME", folder_.path().c_str());
   auto store = OpenSqlitePreferenceStore(DefaultPreferencePath());
   store->SetInt("level", 5);
   store.reset();

@@ -43,8 +43,6 @@ constexpr fs::perms NEW = fs::perms::unknown;
 
 class WholeFile : public ::testing::Test {
  protected:
-  void SetUp() override { root_ = ::zorvane::testing::FreshTestFolder("zorvane_whole_file_"); }
-  void TearDown() override { fs::remove_all(root_); }
   fs::path At(const std::string& name) const { return root_ / name; }
   // Every name in the folder but the ones a case made: what a write left behind.
   std::vector<std::string> Leftovers(const std::vector<std::string>& made) const {
@@ -56,7 +54,7 @@ class WholeFile : public ::testing::Test {
     return out;
   }
 
-  fs::path root_;
+  ::zorvane::testing::TestFolder root_;
 };
 
 struct FileCase {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "render/render_fixture.h"
+#include "tests/support/test_folder.h"
 
 namespace zorvane {
 namespace {
@@ -166,12 +167,11 @@ TEST(ObjModelTest, LoadNamesTheFileItCannotUse) {
   EXPECT_FALSE(LoadObj("/nonexistent/board.obj", &m, &error));
   EXPECT_NE(error.find("/nonexistent/board.obj"), std::string::npos) << error;
 
-  const std::filesystem::path bad =
-      std::filesystem::temp_directory_path() / ("zorvane_render_bad_" + std::to_string(::getpid()) + ".obj");
+  const testing::TestFolder folder;
+  const std::filesystem::path bad = folder / "bad.obj";
   std::ofstream(bad) << "v 0 0 0\nf 1 1\n";
   EXPECT_FALSE(LoadObj(bad, &m, &error));
   EXPECT_NE(error.find("'" + bad.string() + "': line 2"), std::string::npos) << error;
-  std::filesystem::remove(bad);
 }
 
 // A model file is outside text: what it holds reaches a log line only quoted and escaped.

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "render/render_fixture.h"
+#include "tests/support/test_folder.h"
 
 namespace zorvane {
 namespace {
@@ -303,8 +304,8 @@ TEST_F(RenderTest, AMeshWithoutAModelIsLeftOutAndTheRestDrawn) {
 }
 
 TEST_F(RenderTest, RefusesToStartWithoutItsAssets) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zorvane_render_assets";
-  std::filesystem::remove_all(dir);
+  const testing::TestFolder folder;
+  const std::filesystem::path dir = folder / "assets";
   RenderSettings s = testing::BuildSettings();
   s.assetsFolder = dir;
   EXPECT_EQ(MakeGlesRenderer(s), nullptr);  // nothing there
@@ -317,15 +318,14 @@ TEST_F(RenderTest, RefusesToStartWithoutItsAssets) {
   EXPECT_NE(MakeGlesRenderer(s), nullptr);
   std::ofstream(dir / "models" / "board.obj") << "v 0 0 0\nf 1 2 3\n";  // a damaged model
   EXPECT_EQ(MakeGlesRenderer(s), nullptr);
-  std::filesystem::remove_all(dir);
 }
 
 // ---- PNG files ---------------------------------------------------------------------
 
 class PngTest : public ::testing::Test {
  protected:
-  void TearDown() override { std::filesystem::remove(path_); }
-  const std::filesystem::path path_ = std::filesystem::temp_directory_path() / "zorvane_render_test.png";
+  const testing::TestFolder folder_;
+  const std::filesystem::path path_ = folder_ / "shot.png";
 };
 
 TEST_F(PngTest, WritesAPngThatReadsBackTheSame) {
@@ -369,11 +369,11 @@ TEST_F(RenderTest, AFrameSavedAsPngIsTheFrameShown) {
   SettledBoard b("EasyScene");
   auto r = Make();
   const Image frame = Draw(*r, b.scene(), b.camera());
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "zorvane_render_frame.png";
+  const testing::TestFolder folder;
+  const std::filesystem::path path = folder / "frame.png";
   ASSERT_TRUE(WritePng(frame, path));
   Image back;
   ASSERT_TRUE(ReadPng(path, &back));
-  std::filesystem::remove(path);
   EXPECT_EQ(back.width, WINDOW_WIDTH);
   EXPECT_EQ(back.height, WINDOW_HEIGHT);
   EXPECT_EQ(back.rgba, frame.rgba);

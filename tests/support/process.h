@@ -1,6 +1,5 @@
-// What the tests that run the game binary share: a folder per test, reading
-// a whole file, quoting an argument for the shell, and setting the
-// environment the game starts in.
+// What the tests that run a program share: reading a whole file, quoting an
+// argument for the shell, and the environment a run gets.
 #pragma once
 
 #include <unistd.h>
@@ -13,23 +12,9 @@
 #include <string>
 #include <utility>
 
-#include <gtest/gtest.h>
+#include "tests/support/test_folder.h"
 
 namespace zorvane::testing {
-
-// A fresh, empty folder for the running test, named after it and the
-// process so parallel tests, and the suites of two checkouts run at once,
-// never share one: <temp>/<prefix><pid>_<suite>_<test>.
-inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / (prefix + name);
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root);
-  return root;
-}
 
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -66,5 +51,14 @@ class ScopedEnvironmentVariable {
   std::string name_;
   std::optional<std::string> saved_;
 };
+
+// Goes in front of a command: HOME and XDG_DATA_HOME inside the test's
+// folder, so a windowed run that opens the player's store opens the test's
+// own, never the real player's, nor the one another suite's run has open.
+inline std::string OwnHome(const TestFolder& folder) {
+  const std::filesystem::path home = folder.Home();
+  return "HOME=" + ShellQuote(home.string()) + " XDG_DATA_HOME=" + ShellQuote((home / ".local" / "share").string()) +
+         " ";
+}
 
 }  // namespace zorvane::testing

@@ -59,7 +59,7 @@ class ModelFileTest : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directories(models()); }
   std::filesystem::path models() const { return dir_.path() / "Assets/Art/Models"; }
 
-  testing::ScratchDir dir_;
+  testing::TestFolder dir_;
 };
 
 TEST_F(ModelFileTest, WritesTheWholeTextAndReplacesAnOldModelCompletely) {

@@ -20,18 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Lines;
 using testing::ReadFile;
+using testing::ShellQuote;
 using testing::Snapshot;
 
 struct Result {
   int status = -1;
   std::string out, err;
 };
-
-std::string ShellQuote(const std::string& s) {
-  std::string out = "'";
-  for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -57,8 +52,8 @@ class ModelgenTest : public ::testing::Test {
     return r;
   }
 
-  testing::ScratchDir root_;
-  testing::ScratchDir io_;
+  testing::TestFolder root_;
+  testing::TestFolder io_;
 };
 
 TEST_F(ModelgenTest, HelpGoesToStdoutWithStatusZero) {

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class AssetFileTest : public ::testing::Test {
  protected:
-  testing::ScratchDir dir_;
+  testing::TestFolder dir_;
 };
 
 TEST_F(AssetFileTest, FilesThatAreNotAssetsAreRefused) {

@@ -1,4 +1,4 @@
-// Shared helpers of the model tool tests: scratch folders, folder snapshots, line views of a model.
+// Shared helpers of the model tool tests: folder snapshots and line views of a model.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,50 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "tests/support/process.h"
 
 namespace zorvane::testing {
 
 namespace fs = std::filesystem;
-
-// A fresh folder for one test, removed afterwards. ctest runs tests in
-// parallel processes, so the name carries the test's name and a random part.
-class ScratchDir {
- public:
-  ScratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    std::random_device random;
-    path_ = fs::temp_directory_path() / ("zorvane-tools-" + name + "-" + std::to_string(random()));
-    fs::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 inline void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
