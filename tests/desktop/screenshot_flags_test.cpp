@@ -87,7 +87,8 @@ class ScreenshotRun : public ::testing::Test {
   // `env` goes in front of the command, e.g. "SDL_VIDEODRIVER=none". A
   // windowed run opens the store in the test's own home folder.
   RunResult Run(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string command = ::zorvane::testing::OwnHome(root_) + env + (env.empty() ? "" : " ") + ShellQuote(ZORVANE_BINARY);
+    std::string command =
+        ::zorvane::testing::OwnHome(root_) + env + (env.empty() ? "" : " ") + ShellQuote(ZORVANE_BINARY);
     for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " >/dev/null 2>" + ShellQuote((root_ / "stderr").string()) + " </dev/null";
     const int raw = std::system(command.c_str());

@@ -140,10 +140,10 @@ TEST_F(WindowRecord, ADragInTheWindowPlaysBackHeadlessToTheSameBoard) {
   ASSERT_FALSE(windowBoard.empty()) << "the drag never finished in the window";
   ASSERT_NE(windowBoard, solved) << "the drag made no move in the window";
 
-  const std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene EasyScene --screen 540x960" +
-                              " --set v1.0-tutorial=1 --replay " + ShellQuote(Path("drag.replay")) +
-                              " --dump-state " + ShellQuote(Path("state.json")) + " 2>" +
-                              ShellQuote(Path("stderr"));
+  const std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY) +
+                              " --headless --scene EasyScene --screen 540x960 --set v1.0-tutorial=1 --replay " +
+                              ShellQuote(Path("drag.replay")) + " --dump-state " + ShellQuote(Path("state.json")) +
+                              " 2>" + ShellQuote(Path("stderr"));
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(Path("stderr"));
   const auto state = testing::JsonReader::Parse(ReadFile(Path("state.json")));

@@ -51,8 +51,8 @@ class SoundDump : public ::testing::TestWithParam<const char*> {
   // Runs the binary headless on the regular board (the tutorial done).
   Json Run(std::vector<std::string> args, const char* dumpFlag) {
     const fs::path dump = dir_ / "dump.json";
-    std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam() + " --set v1.0-tutorial=1 " +
-                          dumpFlag + " " + ShellQuote(dump.string());
+    std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam() +
+                          " --set v1.0-tutorial=1 " + dumpFlag + " " + ShellQuote(dump.string());
     for (const std::string& a : args) command += " " + ShellQuote(a);
     command += " >/dev/null 2>" + ShellQuote((dir_ / "stderr").string()) + " </dev/null";
     const int raw = std::system(command.c_str());
