@@ -386,9 +386,11 @@ class BoardPlay : public ::testing::Test {
     return cache.emplace(key, std::move(layout)).first->second;
   }
 
-  Outcome Play(const Board& board, const Replay& replay, glm::ivec2 screen = {1080, 1920}) {
+  Outcome Play(const Board& board, const Replay& replay, glm::ivec2 screen = {1080, 1920},
+               std::vector<std::string> more = {}) {
     std::ofstream(Path("replay.txt"), std::ios::binary) << replay.Text();
-    Run(board, screen, {"--replay", Path("replay.txt"), "--dump-state", Path("state.json")});
+    more.insert(more.begin(), {"--replay", Path("replay.txt"), "--dump-state", Path("state.json")});
+    Run(board, screen, more);
     Outcome out;
     out.dump = ReadFile(Path("state.json"));
     const Json state = Parse(out.dump);
@@ -472,6 +474,22 @@ TEST_F(BoardPlay, ADiagonalDragThatTurnsHorizontalBeforeAStepMovesTheLandingRow)
     Replay r;
     const Effect e = TurnToHorizontal(r, layout, c.diagonal, c.sign);
     Expect(c.board, layout, r, {e});
+  }
+}
+
+// At 10 frames a second the board drops its rendering size within its first
+// seconds. Touches are in the screen's pixels whatever it renders at, so a
+// drag then steps as it does at full speed: a release step at 0.8 spacings,
+// one step while dragging at 1.6.
+TEST_F(BoardPlay, ADragOnASlowDeviceStepsAsItDoesAtFullSpeed) {
+  const Layout& layout = LayoutFor(kEasy);
+  for (const float spacings : {0.8f, 1.6f}) {
+    SCOPED_TRACE(std::to_string(spacings) + " spacings");
+    Replay r(4.0);
+    const Effect e = AlongRow(r, layout, kLeftRight, 1, spacings, 1);
+    const Outcome out = Play(kEasy, r, layout.screen, {"--fps", "10"});
+    EXPECT_EQ(out.arrangement, ArrangementText(Apply(layout.Solved(), {e})));
+    EXPECT_EQ(out.undo, 1);
   }
 }
 
