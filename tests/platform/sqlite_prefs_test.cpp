@@ -585,9 +585,9 @@ TEST_F(SqlitePrefsTest, AFolderAtThePathIsCalledOne) {
   LogLines log;
   auto store = OpenSqlitePreferenceStore(place);
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_THAT(lines[0], HasSubstr("it is a folder; the store is a file, such as " + (place / "prefs.sqlite").string()));
-  EXPECT_THAT(lines[0], testing::Not(HasSubstr("unable to open")));
+  EXPECT_THAT(lines[0], ::testing::Not(HasSubstr("unable to open")));
 }
 
 struct ReadOnlyCase {
