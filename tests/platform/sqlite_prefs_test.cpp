@@ -552,9 +552,9 @@ TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
   const auto before = Snapshot();
   if (GetParam().asPlayer) {
     const Seen seen = PlayAsPlayer(folder_, file);
-    ASSERT_EQ(seen.lines.size(), 1u) << testing::PrintToString(seen.lines);
+    ASSERT_EQ(seen.lines.size(), 1u) << ::testing::PrintToString(seen.lines);
     EXPECT_THAT(seen.lines[0], HasSubstr("memory"));
-    EXPECT_THAT(seen.entries, testing::IsEmpty());
+    EXPECT_THAT(seen.entries, ::testing::IsEmpty());
     EXPECT_TRUE(seen.finished);
     EXPECT_EQ(Snapshot(), before);
     return;
@@ -607,7 +607,7 @@ const ReadOnlyCase READ_ONLY_CASES[] = {
 
 void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
 
-class SqlitePrefsReadOnly : public SqlitePrefsTest, public testing::WithParamInterface<ReadOnlyCase> {};
+class SqlitePrefsReadOnly : public SqlitePrefsTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
 
 // The values are read, the player is told that changes will not be kept,
 // and nothing at all is written, not even a journal beside the file.
@@ -623,8 +623,8 @@ TEST_P(SqlitePrefsReadOnly, ReadsTheValuesAndKeepsChangesInMemoryWithoutTouching
   const Seen seen = PlayAsPlayer(folder_, file_);
   EXPECT_EQ(seen.entries, (Flat{{"arrangement", "RGB"s}, {"level", 7}}));
   EXPECT_TRUE(seen.finished);
-  ASSERT_EQ(seen.lines.size(), 1u) << testing::PrintToString(seen.lines);
-  EXPECT_THAT(seen.lines[0], testing::StartsWith("zorvane: warning: "));
+  ASSERT_EQ(seen.lines.size(), 1u) << ::testing::PrintToString(seen.lines);
+  EXPECT_THAT(seen.lines[0], ::testing::StartsWith("zorvane: warning: "));
   EXPECT_THAT(seen.lines[0], HasSubstr(GetParam().says));
   EXPECT_THAT(seen.lines[0], HasSubstr("opened it read-only"));
   EXPECT_THAT(seen.lines[0], HasSubstr("the 2 preferences in it"));
@@ -649,12 +649,12 @@ TEST_P(SqlitePrefsReadOnly, ReadsTheChangesAKilledGameLeftInTheLog) {
 
   const Seen seen = PlayAsPlayer(folder_, file_);
   EXPECT_EQ(seen.entries, (Flat{{"level", 12}}));
-  ASSERT_EQ(seen.lines.size(), 1u) << testing::PrintToString(seen.lines);
+  ASSERT_EQ(seen.lines.size(), 1u) << ::testing::PrintToString(seen.lines);
   EXPECT_THAT(seen.lines[0], HasSubstr("changes will not be kept"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsReadOnly, testing::ValuesIn(READ_ONLY_CASES),
-                         [](const testing::TestParamInfo<ReadOnlyCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsReadOnly, ::testing::ValuesIn(READ_ONLY_CASES),
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& p) { return p.param.name; });
 
 // A lock another program holds, played by a process holding a byte range
 // of a file with fcntl, as SQLite itself locks.
@@ -887,7 +887,7 @@ TEST_F(SqlitePrefsTest, AStoreLockedForSecondsAtStartUpIsWaitedForAndLosesNothin
   store->SetInt("level", 5);
   EXPECT_TRUE(store->Finish());
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_THAT(lines[0], IsWaitingInfo());
   EXPECT_THAT(lines[0], HasSubstr("to open it"));
   store.reset();
@@ -909,7 +909,7 @@ TEST_F(SqlitePrefsTest, ChangesHeldAtExitAreWrittenOnceTheLockFreesWithinTheWait
   ASSERT_TRUE(atExit.held());
   EXPECT_TRUE(store->Finish());
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
+  ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
   EXPECT_THAT(lines[0], IsHeldWarning());
   EXPECT_THAT(lines[1], IsWaitingInfo());
   EXPECT_THAT(lines[1], HasSubstr("to write this run's changes"));
@@ -920,7 +920,7 @@ TEST_F(SqlitePrefsTest, ChangesHeldAtExitAreWrittenOnceTheLockFreesWithinTheWait
 
 void PrintTo(const LockKind& kind, std::ostream* out) { *out << kind.name; }
 
-class SqlitePrefsLockedAtStart : public SqlitePrefsTest, public testing::WithParamInterface<LockKind> {
+class SqlitePrefsLockedAtStart : public SqlitePrefsTest, public ::testing::WithParamInterface<LockKind> {
  protected:
   // The file as the last run left it. Another game's write needs that game's
   // store open, for its write-ahead log to lock; a program that keeps the
@@ -957,12 +957,12 @@ TEST_P(SqlitePrefsLockedAtStart, PlaysOnWhatItCouldReadAndWritesItsChangesOnceTh
   store->Save();
   store->CatchUp();
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
-  EXPECT_THAT(lines[0], testing::StartsWith("zorvane: warning: "));
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], ::testing::StartsWith("zorvane: warning: "));
   EXPECT_THAT(lines[0], HasSubstr("still locked by another program"));
   EXPECT_THAT(lines[0], HasSubstr("written once it frees"));
   if (kind.readersBlocked) {
-    EXPECT_THAT(read, testing::IsEmpty());
+    EXPECT_THAT(read, ::testing::IsEmpty());
     EXPECT_THAT(lines[0], HasSubstr("default preferences"));
   } else {
     EXPECT_EQ(read, (Flat{{"arrangement", "RGB"s}, {"level", 4}, {"sound", 1}}));
@@ -978,7 +978,7 @@ TEST_P(SqlitePrefsLockedAtStart, PlaysOnWhatItCouldReadAndWritesItsChangesOnceTh
   EXPECT_EQ(Flatten(store->Entries()), expected);
   EXPECT_TRUE(store->Finish());
   const std::vector<std::string> afterLines = after.Take();
-  ASSERT_EQ(afterLines.size(), 1u) << testing::PrintToString(afterLines);
+  ASSERT_EQ(afterLines.size(), 1u) << ::testing::PrintToString(afterLines);
   EXPECT_THAT(afterLines[0], IsReachedInfo());
 }
 
@@ -993,8 +993,8 @@ TEST_P(SqlitePrefsLockedAtStart, AFileThatNeverFreesSaysTheChangesWereNotSaved) 
   EXPECT_FALSE(store->Finish());  // asked again, the answer stands
   store.reset();
   const std::vector<std::string> lines = log.Take();
-  ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
-  EXPECT_THAT(lines[1], testing::StartsWith("zorvane: error: "));
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_THAT(lines[1], ::testing::StartsWith("zorvane: error: "));
   EXPECT_THAT(lines[1], HasSubstr("still locked by another program"));
   EXPECT_THAT(lines[1], HasSubstr("not all saved"));
 
@@ -1013,8 +1013,8 @@ TEST_P(SqlitePrefsLockedAtStart, ARunThatChangedNothingFinishesSaved) {
   EXPECT_EQ(log.Take().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsLockedAtStart, testing::Values(WAL_WRITER, EXCLUSIVE),
-                         [](const testing::TestParamInfo<LockKind>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsLockedAtStart, ::testing::Values(WAL_WRITER, EXCLUSIVE),
+                         [](const ::testing::TestParamInfo<LockKind>& p) { return p.param.name; });
 
 TEST_F(SqlitePrefsTest, TwoStoresOnOneFileLeaveTheLastWriteOfEachKey) {
   auto a = OpenSqlitePreferenceStore(file_);
