@@ -201,6 +201,9 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
   active_.reset();
   active_ = std::move(scene);
   active_->CreatePending();
+  // A copy: a handler may load or unload, and the name must outlive the scene.
+  const std::string name = active_->Name();
+  OnSceneActivated.Raise(name);
 }
 
 void SceneManager::EndOfFrame() {

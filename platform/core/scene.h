@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/sequence.h"
 
 namespace zorvane {
@@ -110,6 +111,11 @@ class SceneManager {
 
   Scene* ActiveScene() const { return active_.get(); }
   std::string ActiveSceneName() const { return active_ ? active_->Name() : std::string(); }
+
+  // Raised with the scene's name each time a scene becomes the active one
+  // (plain or background load, the first of a run and every reload), once
+  // its components are created and before any of them starts.
+  Event<std::string> OnSceneActivated;
 
   // Called by the frame loop after the end-of-frame sequences: builds what
   // was asked for and switches scenes.

@@ -86,6 +86,42 @@ TEST_F(SceneTest, UnknownScenesAreRefusedAndTheSceneStays) {
   EXPECT_EQ(scenes().NameAt(1), "Board");
 }
 
+// Each activation is heard once, with the scene already the active one and
+// none of its components started; loads that never replace the scene are not heard.
+TEST_F(SceneTest, EveryActivationIsAnnouncedOnce) {
+  Log heard;
+  scenes().OnSceneActivated.Subscribe([&](const std::string& name) {
+    const Scene* scene = scenes().ActiveScene();
+    const Component& c = *scene->Objects().front()->Components().front();
+    heard.push_back(name + (scene->Name() == name ? "" : " (not active)") + (c.WasCreated() ? "" : " (not created)") +
+                    (c.Started() ? " (started)" : ""));
+  });
+  scenes().LoadScene("Intro");
+  rt().RunFrame();
+  EXPECT_EQ(heard, Log{"Intro"});
+  rt().RunFrame();
+
+  // Asked twice in one frame: only the last replaces the scene.
+  scenes().LoadScene("Board");
+  scenes().LoadScene("Intro");
+  EXPECT_FALSE(scenes().LoadScene("Nowhere"));
+  rt().RunFrame();
+  // A reload of the scene that is active counts as well.
+  scenes().LoadScene("Intro");
+  rt().RunFrame();
+  EXPECT_EQ(heard, (Log{"Intro", "Intro", "Intro"}));
+
+  // A background load is heard when it replaces the scene, not when it is built.
+  auto load = scenes().LoadSceneAsync("Board");
+  ASSERT_NE(load, nullptr);
+  load->allowSceneActivation = false;
+  for (int i = 0; i < 5; ++i) rt().RunFrame();
+  EXPECT_EQ(heard.size(), 3u);
+  load->allowSceneActivation = true;
+  rt().RunFrame();
+  EXPECT_EQ(heard, (Log{"Intro", "Intro", "Intro", "Board"}));
+}
+
 Sequence HoldThenAllow(std::shared_ptr<SceneLoad> load, Log* log) {
   co_await WaitSeconds(0.5);
   log->push_back("allow");
