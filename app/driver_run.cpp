@@ -21,6 +21,7 @@
 #include "app/replay.h"
 #include "app/run_files.h"
 #include "app/run_length.h"
+#include "app/scene_load_log.h"
 #include "app/screenshots.h"
 #include "app/window_run.h"
 #include "platform/core/decimal_text.h"
@@ -248,6 +249,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   HeadlessPlatform platform(ho);
   Runtime& rt = platform.GetRuntime();
   registerScenes(rt.Scenes());
+  const SceneLoadLog sceneLoads(rt);
   rt.Scenes().LoadScene(sceneName);
 
   // Every frame's picture is gathered and compared, as the window does, so
@@ -294,7 +296,8 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
               " with a new picture) in scene '", rt.Scenes().ActiveSceneName(), "', ", feed.Delivered(),
               " replay event(s)");
       if (!o.dumpStatePath.empty()) {
-        if (std::string why = WriteOutput(o.dumpStatePath, StateDump(platform, RenderStateOf(pictures))); !why.empty()) {
+        const std::string state = StateDump(platform, RenderStateOf(pictures), sceneLoads.Activations());
+        if (std::string why = WriteOutput(o.dumpStatePath, state); !why.empty()) {
           LogError("--dump-state: ", why);
           status = 1;
         }

@@ -9,6 +9,7 @@
 
 #include "app/input_layout.h"
 #include "app/json_writer.h"
+#include "app/ui_elements.h"
 #include "board/board_script.h"
 #include "board/board_types.h"
 #include "platform/core/audio_output.h"
@@ -192,11 +193,13 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
   if (board)
     for (const ChainScript* chain : ById(board->Chains)) WriteChainLayout(out, *chain);
   out.EndArray();
+  WriteUiElements(out, scene ? ReadUiElements(*scene, screenWidth, screenHeight) : std::vector<UiElementState>{});
   out.EndObject();
   return out.Text() + "\n";
 }
 
-std::string StateDump(HeadlessPlatform& platform, const RenderState& render) {
+std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
+                      const std::vector<SceneActivation>& sceneLoads) {
   Runtime& rt = platform.GetRuntime();
   Scene* scene = rt.Scenes().ActiveScene();
   const BoardScript* board = FindBoard(scene);
@@ -232,6 +235,18 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render) {
   out.Key("locale").BeginObject();
   out.Key("decimalSeparator").String(rt.DecimalSeparator());
   out.EndObject();
+  const Display& display = rt.GetDisplay();
+  WriteUiElements(out,
+                  scene ? ReadUiElements(*scene, display.Width(), display.Height()) : std::vector<UiElementState>{});
+  out.Key("frameRate").Int(display.TargetFrameRate());
+  out.Key("sceneLoads").BeginArray();
+  for (const SceneActivation& load : sceneLoads) {
+    out.BeginObject();
+    out.Key("time").Number(load.time);
+    out.Key("scene").String(load.scene);
+    out.EndObject();
+  }
+  out.EndArray();
   out.EndObject();
   return out.Text() + "\n";
 }

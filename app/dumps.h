@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "app/scene_load_log.h"
 
 namespace zorvane {
 
@@ -18,8 +21,43 @@ struct RenderState {
 };
 
 // screenWidth x screenHeight is the screen the replay's pixels refer to.
-// Both end in a newline.
+// Both end in a newline. Fields are only ever added, after those before.
+//
+// Both dumps end with "ui": one entry for each named element of the active
+// scene, in the order the scene created them (elements sharing a name get one
+// entry each). A named element is an object under a canvas, with a UiRect,
+// whose name is in the table of app/ui_names.cpp. Each entry holds:
+//   name          the object's name.
+//   rect          [x, y, w, h] in screen pixels from the top-left corner: the
+//                 bounding box of the rectangle's four corners as drawn now
+//                 (every scale and rotation on the way to the canvas
+//                 included), converted from canvas units at the screen's
+//                 width over CANVAS_REFERENCE_WIDTH pixels a unit.
+//   active        the object is active in the hierarchy.
+//   alpha         the product of the alphas of every enabled UiGroup on the
+//                 object and its ancestors.
+//   interactable  its own UiButton's interactable flag (true without a
+//                 button) and the interactable flag of every enabled group on
+//                 it and its ancestors.
+//   reachable     a tap at the rect's centre would reach it now: the centre
+//                 lies on the screen (edges included), the element is active,
+//                 its groups all block raycasts, and the event system's hit
+//                 test at that point (the walk that decides what is on top)
+//                 finds the element itself or a descendant of it with no
+//                 enabled UiButton or UiEventTrigger on the objects from that
+//                 descendant up to, not including, the element. Whether the
+//                 element itself takes taps (interactable) does not enter.
+//   text          only for an element with a UiText: its text.
+//   fill          only for an element with a UiImage: its fill amount (1 for
+//                 an image that is not filled).
 std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHeight);
-std::string StateDump(HeadlessPlatform& platform, const RenderState& render = {});
+// After "ui", the state dump adds:
+//   frameRate     the display's target frame rate at the end of the run
+//                 (-1 or 0: as fast as the back end can).
+//   sceneLoads    `sceneLoads`, in order: [{"time": game seconds of the frame
+//                 whose end activated it, "scene": name}], the run's first
+//                 load and every reload included.
+std::string StateDump(HeadlessPlatform& platform, const RenderState& render = {},
+                      const std::vector<SceneActivation>& sceneLoads = {});
 
 }  // namespace zorvane

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui_names.h"
 #include "tests/support/process.h"
 #include "tests/driver/json_reader.h"
 
@@ -78,6 +79,31 @@ class DriverRun : public ::testing::Test {
  private:
   ::zorvane::testing::TestFolder root_;
 };
+
+// The board scenes' named controls: each entry well formed, whatever
+// controls the scene has.
+void ExpectNamedElements(const Json& ui) {
+  ASSERT_TRUE(ui.IsArray());
+  for (const Json& e : ui.Array()) {
+    ASSERT_TRUE(e.Find("name") && e.Find("name")->IsString());
+    SCOPED_TRACE(e.Find("name")->Str());
+    EXPECT_TRUE(IsUiElementName(e.Find("name")->Str()));
+    const std::vector<std::string> keys = e.Keys();
+    ASSERT_GE(keys.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 6),
+              (std::vector<std::string>{"name", "rect", "active", "alpha", "interactable", "reachable"}));
+    ASSERT_EQ(e.Find("rect")->Array().size(), 4u);
+    for (const Json& v : e.Find("rect")->Array()) EXPECT_TRUE(v.IsNumber());
+    for (const char* flag : {"active", "interactable", "reachable"}) EXPECT_TRUE(e.Find(flag)->IsBool()) << flag;
+    EXPECT_TRUE(e.Find("alpha")->IsNumber());
+    if (const Json* text = e.Find("text")) {
+      EXPECT_TRUE(text->IsString());
+    }
+    if (const Json* fill = e.Find("fill")) {
+      EXPECT_TRUE(fill->IsNumber());
+    }
+  }
+}
 
 // A drag along a row and back, a tap, and a release outside the board.
 constexpr const char* kReplay =
@@ -278,7 +304,7 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   const Json s = State({"--scene", "HardScene", "--seconds", "0.5"});
   ASSERT_TRUE(s.IsObject());
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
-                                                "haptics", "render", "locale"}));
+                                                "haptics", "render", "locale", "ui", "frameRate", "sceneLoads"}));
   EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
   EXPECT_TRUE(s.Find("time")->IsNumber());
   EXPECT_TRUE(s.Find("frames")->IsInt());
@@ -301,6 +327,14 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   EXPECT_TRUE(s.Find("sounds")->IsArray());
   EXPECT_TRUE(s.Find("haptics")->IsInt());
   EXPECT_EQ(s.Find("locale")->Keys(), (std::vector<std::string>{"decimalSeparator"}));
+  ExpectNamedElements(*s.Find("ui"));
+  // The board asks for a frame rate as it starts.
+  EXPECT_TRUE(s.Find("frameRate")->IsInt());
+  EXPECT_GT(s.Find("frameRate")->Number(), 0);
+  const JsonArray& loads = s.Find("sceneLoads")->Array();
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].Find("time")->Number(), 0);
+  EXPECT_EQ(loads[0].Find("scene")->Str(), "HardScene");
 }
 
 // Headless runs write decimals alike on every machine unless told a locale;
@@ -335,7 +369,8 @@ TEST_P(LayoutDump, HoldsEverySlotAndChainConsistently) {
   const auto parsed = JsonReader::Parse(ReadFile(Out("layout.json")));
   ASSERT_TRUE(parsed);
   const Json& l = *parsed;
-  EXPECT_EQ(l.Keys(), (std::vector<std::string>{"scene", "screen", "canvas", "slots", "chains"}));
+  EXPECT_EQ(l.Keys(), (std::vector<std::string>{"scene", "screen", "canvas", "slots", "chains", "ui"}));
+  ExpectNamedElements(*l.Find("ui"));
   EXPECT_EQ(l.Find("scene")->Str(), GetParam());
   ASSERT_EQ(l.Find("screen")->Array().size(), 2u);
   EXPECT_EQ(l.Find("screen")->Array()[0].Number(), 720);
