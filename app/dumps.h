@@ -32,7 +32,9 @@ struct RenderState {
 //                 bounding box of the rectangle's four corners as drawn now
 //                 (every scale and rotation on the way to the canvas
 //                 included), converted from canvas units at the screen's
-//                 width over CANVAS_REFERENCE_WIDTH pixels a unit.
+//                 width over CANVAS_REFERENCE_WIDTH pixels a unit. The layout
+//                 dump measures against the screen it is given, the state
+//                 dump against the display's size at the end of the run.
 //   active        the object is active in the hierarchy.
 //   alpha         the product of the alphas of every enabled UiGroup on the
 //                 object and its ancestors.
@@ -52,11 +54,12 @@ struct RenderState {
 //                 an image that is not filled).
 std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHeight);
 // After "ui", the state dump adds:
-//   frameRate     the display's target frame rate at the end of the run
-//                 (-1 or 0: as fast as the back end can).
-//   sceneLoads    `sceneLoads`, in order: [{"time": game seconds of the frame
-//                 whose end activated it, "scene": name}], the run's first
-//                 load and every reload included.
+//   frameRate     the display's target frame rate at the end of the run (0
+//                 or less: as fast as the back end can).
+//   sceneLoads    the activations given, in order, each {"time": game
+//                 seconds of the frame whose end activated the scene,
+//                 "scene": its name}; the run's first load and every reload
+//                 count.
 std::string StateDump(HeadlessPlatform& platform, const RenderState& render = {},
                       const std::vector<SceneActivation>& sceneLoads = {});
 
