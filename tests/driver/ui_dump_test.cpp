@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -260,6 +261,27 @@ TEST_F(UiDump, NamedElementsReportWhereTheyAreAndWhetherATapReachesThem) {
     EXPECT_EQ(state.Find("frameRate")->Number(), 30);
     ASSERT_EQ(state.Find("sceneLoads")->Array().size(), 1u);
   }
+}
+
+// The state dump measures against the screen as it is at the end: a phone
+// turned mid-run moves every rectangle with its canvas.
+TEST_F(UiDump, RectsFollowTheScreenThroughAResize) {
+  const fs::path replay = dir_ / "turn.txt";
+  std::ofstream(replay) << "0.2 resize 960 540\n";
+  ASSERT_EQ(Run([](SceneManager& scenes) { scenes.Register("Controls", BuildControls); },
+                {"--replay", replay.string(), "--seconds", "0.4"}),
+            0);
+  auto hideTrigger = [](const Json& dump) {
+    std::vector<double> rect;
+    for (const Json& v : dump.Find("ui")->Array().at(0).Find("rect")->Array()) rect.push_back(v.Number());
+    return rect;
+  };
+  EXPECT_EQ(hideTrigger(Dump("layout.json")), (std::vector<double>{0, 1820, 1080, 100}));
+  // 960 pixels across the 1080-unit canvas: 8/9 of a pixel a unit, on a 540-pixel screen.
+  const std::vector<double> turned = hideTrigger(Dump("state.json"));
+  const std::vector<double> expected = {0, 540 - 100 * 8.0 / 9, 960, 100 * 8.0 / 9};
+  ASSERT_EQ(turned.size(), 4u);
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(turned[k], expected[k], 1e-3) << k;
 }
 
 TEST_F(UiDump, TheNewFieldsComeAfterTheOldOnes) {
