@@ -196,9 +196,6 @@ void ExpectElements(const Json& dump, const std::vector<Expected>& expected, flo
 
 class UiDump : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = ::zorvane::testing::FreshTestFolder("zorvane_ui_dump_"); }
-  void TearDown() override { fs::remove_all(dir_); }
-
   int Run(const std::function<void(SceneManager&)>& scenes, std::vector<std::string> extra) {
     std::vector<std::string> args = {"--headless", "--dump-layout", (dir_ / "layout.json").string(), "--dump-state",
                                      (dir_ / "state.json").string()};
@@ -216,7 +213,7 @@ class UiDump : public ::testing::Test {
     return json ? *json : Json{};
   }
 
-  fs::path dir_;
+  ::zorvane::testing::TestFolder dir_;
 };
 
 TEST_F(UiDump, NamedElementsReportWhereTheyAreAndWhetherATapReachesThem) {
