@@ -90,7 +90,9 @@ void BoardScript::FrameTick() {
   for (ChainScript* chain : Chains) chain->ExplicitLateUpdate();
   // The chrome ticks here.
   if (AudioScript) AudioScript->ExplicitLateUpdate();
-  // The shake, the grow and the timer tick here, in that order.
+  if (BoardShakeScript) BoardShakeScript->ExplicitLateUpdate();
+  if (BoardGrowScript) BoardGrowScript->ExplicitLateUpdate();
+  // The timer ticks here.
   if (resolutionManager) resolutionManager->FrameFinished();
 }
 
@@ -204,7 +206,7 @@ void BoardScript::HintChanged(bool value) {
 }
 
 void BoardScript::PlaySolveEffects() {
-  // The solve effects play here.
+  if (SolveEffectScript) SolveEffectScript->PlayAnimation(false);
 }
 
 }  // namespace zorvane

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/board_color.h"
+#include "board/board_effects.h"
 #include "board/chain_script.h"
 #include "board/move.h"
 #include "board/move_executor.h"
@@ -42,6 +43,9 @@ class BoardScript final : public Component {
   ChainScript* TrblChain = nullptr;
   BoardColorObject* BoardColor = nullptr;
   SoundPlayer* AudioScript = nullptr;  // the scene's sound player
+  BoardShake* BoardShakeScript = nullptr;
+  BoardGrow* BoardGrowScript = nullptr;
+  SolveEffects* SolveEffectScript = nullptr;  // the solve pulse, its sound and glow
 
   // ---- start-up and the frame tick ----------------------------------------
   void Start() override;

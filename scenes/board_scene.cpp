@@ -15,6 +15,7 @@
 #include "presentation/audio_script.h"
 #include "presentation/scaler_script.h"
 #include "scenes/board_audio.h"
+#include "scenes/board_effects.h"
 #include "scenes/board_geometry.h"
 #include "scenes/board_palette.h"
 #include "scenes/board_rolls.h"
@@ -242,7 +243,10 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   const InputLayoutData& layout = assets.Add<InputLayoutData>(LayoutOf(geometry));
   BoardViewLayout& view = BuildTouchSurface(scene, geometry, layout, camera, board);
   BuildScaler(scene, camera, view);
-  board.AudioScript = &BuildBoardAudio(scene, assets);
+  AudioScript& audio = BuildBoardAudio(scene, assets);
+  board.AudioScript = &audio;
+  BuildBoardEffects(scene, geometry, view, *scene.Find("Post-process Volume")->GetComponent<PostProcessVolume>(),
+                    audio, board);
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];

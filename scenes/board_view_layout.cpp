@@ -31,6 +31,9 @@ void BoardViewLayout::Apply(int w, int h) {
     BoardRect->pivot = {0.5f, 0.5f};
     BoardRect->size = hi - lo + glm::vec2(2 * pad);
     BoardRect->Owner().SetPosition(glm::vec3(0.5f * (lo + hi), 0));
+    // What is anchored to the surface (the scan's path) follows it.
+    for (SceneObject* child : BoardRect->Owner().Children())
+      if (auto* rect = child->GetComponent<UiRect>(); rect && rect->HasAnchor()) rect->Layout();
   }
   if (Surface) Surface->UiResize();
 }

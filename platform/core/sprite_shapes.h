@@ -9,14 +9,17 @@ namespace zorvane {
 enum class SpriteShape {
   Rectangle = 0,  // the sprite's whole quad in its colour
   HintBar = 1,    // a chain's hint: a rounded bar, a faint body with a brighter rim
+  PulseRing = 2,  // the solve pulse: a soft ring inside the quad, clear at its centre and corners
 };
 
 // Rectangle for a name that has no shape of its own; `known` (when given)
 // says whether it had one.
 inline SpriteShape ShapeOfSprite(std::string_view name, bool* known = nullptr) {
-  const bool hint = name == "chain-hint";
-  if (known) *known = hint || name.empty();
-  return hint ? SpriteShape::HintBar : SpriteShape::Rectangle;
+  if (known) *known = true;
+  if (name == "chain-hint") return SpriteShape::HintBar;
+  if (name == "solve-pulse") return SpriteShape::PulseRing;
+  if (known) *known = name.empty();
+  return SpriteShape::Rectangle;
 }
 
 }  // namespace zorvane

@@ -83,6 +83,14 @@ void main() {
     vec2 q = abs(vLocal) - (halfSize - vec2(radius));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;  // < 0 inside
     alpha = 0.5 * smoothstep(-0.2 * radius, 0.8 * radius, -d);
+  } else if (uShape == 2) {
+    // The solve pulse: a bright band near the rim of the inscribed circle,
+    // soft on both sides, over a faint haze toward the centre, so it reads as
+    // a wave of light leaving the board rather than as a disc.
+    float r = length(vLocal) / max(0.5 * min(abs(uSize.x), abs(uSize.y)), 1e-5);
+    float band = exp(-pow((r - 0.82) / 0.09, 2.0));
+    float haze = 0.18 * smoothstep(0.2, 0.8, r);
+    alpha = (band + haze) * (1.0 - smoothstep(0.92, 1.0, r));
   }
   fragColor = vec4(uColor.rgb, uColor.a * alpha);
 }

@@ -1,0 +1,14 @@
+// The grow's ease back to full size.
+#include "presentation/board_grow_script.h"
+
+#include "platform/core/ease.h"
+#include "platform/core/runtime.h"
+
+namespace zorvane {
+
+void BoardGrowScript::ExplicitLateUpdate() {
+  currentScale = Ease(currentScale, targetScale, GetRuntime().DeltaTime(), GROW_RATE);
+  if (Transform) Transform->SetLocalScale(glm::vec3(currentScale));
+}
+
+}  // namespace zorvane
