@@ -97,7 +97,7 @@ ScanScript& BuildBoardEffects(Scene& scene, const BoardGeometry& geometry, Board
   // the board's line is placed in canvas space, wherever its parent is.
   SceneObject& canvasObject = view.CanvasRect->Owner();
   SceneObject& boardRectObject = view.BoardRect->Owner();
-  SceneObject& scanObject = scene.CreateObject("Scan");
+  SceneObject& scanObject = scene.CreateObject("Scan Effect");
   ScanScript& scan = scanObject.AddComponent<ScanScript>();
   scan.AudioScript = &audio;
   // The board line sweeps down the board at an even pace; the button's line

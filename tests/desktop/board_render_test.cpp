@@ -237,7 +237,8 @@ class BoardOnScreen : public BoardRender, public ::testing::WithParamInterface<S
 // where the touch layout expects it.
 TEST_P(BoardOnScreen, ShowsEverySlotInItsColourInsideTheScreen) {
   const ScreenShape& shape = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Shoot(shape.scene, shape.screen, 0.1));
+  // Past the glow's flash that opens the scene, which washes the colours out.
+  ASSERT_NO_FATAL_FAILURE(Shoot(shape.scene, shape.screen, 1.5));
   const Layout layout = ReadLayoutDump();
   ASSERT_FALSE(layout.slots.empty());
   ASSERT_GT(layout.spacing, 0);

@@ -300,6 +300,19 @@ TEST_F(DriverRun, ABoardAtRestDrawsNoFrame) {
   }
 }
 
+// The board opens with a flash of its glow that falls back to rest within 1.2 s.
+TEST_F(DriverRun, TheBoardOpensWithABloomFlash) {
+  for (const char* scene : {"EasyScene", "HardScene"}) {
+    SCOPED_TRACE(scene);
+    auto bloom = [&](const char* seconds) {
+      return State({"--scene", scene, "--seconds", seconds}).Find("render")->Find("bloom")->Number();
+    };
+    EXPECT_GT(bloom("0.02"), 20);
+    EXPECT_LE(bloom("0.02"), 25);
+    EXPECT_NEAR(bloom("2"), 0.3, 1e-6);
+  }
+}
+
 TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   const Json s = State({"--scene", "HardScene", "--seconds", "0.5"});
   ASSERT_TRUE(s.IsObject());

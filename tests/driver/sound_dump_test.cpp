@@ -139,7 +139,14 @@ TEST_P(SoundDump, AReplayedDragRecordsASnapAtEachStep) {
     double end = 0;
     const std::string replay = WriteReplay(Drag(row, c.spacings, start, &end));
     const Json state = Run({"--replay", replay}, "--dump-state");
-    const std::vector<Sound> sounds = Sounds(state);
+    std::vector<Sound> sounds = Sounds(state);
+    // A release that leaves the board solved (a first run shows it solved) plays the solve pulse's sound.
+    const auto pulse = std::find_if(sounds.begin(), sounds.end(), [](const Sound& s) { return s.sfx == "SolvePulse"; });
+    EXPECT_EQ(pulse != sounds.end(), c.steps == 0);
+    if (pulse != sounds.end()) {
+      EXPECT_GE(pulse->time, end);
+      sounds.erase(pulse);
+    }
     ASSERT_EQ(sounds.size(), c.steps);
     for (size_t i = 0; i < sounds.size(); ++i) {
       EXPECT_EQ(sounds[i].sfx, "MoveSnap");
