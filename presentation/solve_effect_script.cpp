@@ -29,7 +29,8 @@ void SolveEffectScript::LateUpdate() {
     const float t = std::clamp(static_cast<float>(speed * (now - entry.StartTime)), 0.0f, 1.0f);
     if (entry.Effect.Transform)
       entry.Effect.Transform->SetLocalScale(glm::vec3(1.0f + ANIMATION_SCALE * ScaleCurve(t)));
-    if (entry.Effect.SpriteRenderer) entry.Effect.SpriteRenderer->color.a = std::clamp(ANIMATION_ALPHA - AlphaCurve(t), 0.0f, 1.0f);
+    if (entry.Effect.SpriteRenderer)
+      entry.Effect.SpriteRenderer->color.a = std::clamp(ANIMATION_ALPHA - AlphaCurve(t), 0.0f, 1.0f);
   }
   // A finished pulse has now shown its end state, and applying it again changes nothing.
   while (!animations.empty() && speed * (now - animations.front().StartTime) >= 1.0) animations.pop_front();

@@ -21,8 +21,8 @@ namespace {
 constexpr float PULSE_HEIGHT = 2.0f;
 // The ring's bright band lies at this share of the sprite's half size (the sprite shader's).
 constexpr float PULSE_BAND_SHARE = 0.82f;
-// The band starts just inside the board's corners and runs outward.
-constexpr float PULSE_START_SHARE_OF_CORNER = 0.9f;
+// The band starts inside the board and runs out past its corners.
+constexpr float PULSE_START_SHARE_OF_CORNER = 0.6f;
 const Color PULSE_COLOR{1.0f, 0.95f, 0.82f, 0};  // invisible until played
 
 const Color SCAN_LINE_COLOR{0.55f, 0.95f, 1.0f, 0.85f};
@@ -39,7 +39,8 @@ BloomScript& BuildBloom(PostProcessVolume& volume) {
   return bloom;
 }
 
-SolveEffectScript& BuildSolvePulse(Scene& scene, const BoardGeometry& geometry, BloomScript& bloom, SoundPlayer& audio) {
+SolveEffectScript& BuildSolvePulse(Scene& scene, const BoardGeometry& geometry, BloomScript& bloom,
+                                   SoundPlayer& audio) {
   SceneObject& effectObject = scene.CreateObject("Solve Effect");
   effectObject.SetPosition(geometry.centre + glm::vec3(0, PULSE_HEIGHT, 0));
   SolveEffectScript& effect = effectObject.AddComponent<SolveEffectScript>();

@@ -88,7 +88,7 @@ void main() {
     // soft on both sides, over a faint haze toward the centre, so it reads as
     // a wave of light leaving the board rather than as a disc.
     float r = length(vLocal) / max(0.5 * min(abs(uSize.x), abs(uSize.y)), 1e-5);
-    float band = exp(-pow((r - 0.82) / 0.09, 2.0));
+    float band = exp(-pow((r - 0.82) / 0.06, 2.0));
     float haze = 0.18 * smoothstep(0.2, 0.8, r);
     alpha = (band + haze) * (1.0 - smoothstep(0.92, 1.0, r));
   }

@@ -144,7 +144,7 @@ TEST_P(SoundDump, AReplayedDragRecordsASnapAtEachStep) {
     const auto pulse = std::find_if(sounds.begin(), sounds.end(), [](const Sound& s) { return s.sfx == "SolvePulse"; });
     EXPECT_EQ(pulse != sounds.end(), c.steps == 0);
     if (pulse != sounds.end()) {
-      EXPECT_GE(pulse->time, end);
+      EXPECT_GE(pulse->time, end - 1e-6);  // at the release
       sounds.erase(pulse);
     }
     ASSERT_EQ(sounds.size(), c.steps);

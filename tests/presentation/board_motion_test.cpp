@@ -35,7 +35,8 @@ class Motion : public ::testing::Test {
     const double t = stage.rt().Now();
     const double x = std::sin(7 * t * (10 + 0.25 * std::sin(t)));
     const double z = std::cos(6 * t * (10 + 0.25 * std::cos(t)));
-    return glm::vec3(static_cast<float>(x), 0, static_cast<float>(z)) * (BoardShakeScript::MAX_SHAKE_AMOUNT * intensity);
+    const float amount = BoardShakeScript::MAX_SHAKE_AMOUNT * intensity;
+    return glm::vec3(static_cast<float>(x), 0, static_cast<float>(z)) * amount;
   }
   void ExpectPosition(const glm::vec3& want) {
     const glm::vec3 p = target->Position();
