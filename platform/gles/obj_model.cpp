@@ -59,7 +59,8 @@ bool ToInt(std::string_view word, long* out) {
 int Resolve(long index, size_t count) {
   const long n = static_cast<long>(count);
   if (index > 0 && index <= n) return static_cast<int>(index - 1);
-  if (index < 0 && -index <= n) return static_cast<int>(n + index);
+  // Compared as it stands: the most negative index has no negation.
+  if (index < 0 && index >= -n) return static_cast<int>(n + index);
   return -1;
 }
 

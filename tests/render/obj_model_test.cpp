@@ -155,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"VertexOutOfRange", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 4\n", "line 4"},
                       BadCase{"IndexZero", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 0 1 2\n", "line 4"},
                       BadCase{"RelativeTooFar", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf -4 1 2\n", "line 4"},
+                      // The most negative index has no positive counterpart to compare with.
+                      BadCase{"RelativeLongMin", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf -9223372036854775808 1 2\n", "line 4"},
+                      BadCase{"UvRelativeLongMin", "v 0 0 0\nv 1 0 0\nv 0 0 1\nvt 0 0\nf 1/-9223372036854775808 2 3\n",
+                              "line 5"},
                       BadCase{"UvOutOfRange", "v 0 0 0\nv 1 0 0\nv 0 0 1\nvt 0 0\nf 1/2 2/1 3/1\n", "line 5"},
                       BadCase{"FaceBeforeVertices", "f 1 2 3\nv 0 0 0\n", "line 1"},
                       BadCase{"CornerNotANumber", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 b 3\n", "line 4"},

@@ -1,0 +1,50 @@
+// Fuzzes the replay file reader: any text is either refused with a readable
+// message or gives events the driver can play as they stand.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/driver_options.h"
+#include "app/replay.h"
+#include "fuzz/fuzz_check.h"
+
+using namespace zorvane;
+
+namespace {
+
+constexpr int SCREEN_HEIGHT = 1920;
+
+int LineCount(std::string_view text) {
+  int lines = 0;
+  for (size_t start = 0; start < text.size(); ++lines) {
+    const size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) return lines + 1;
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const auto text = fuzz::AsText(data, size);
+  const ParsedReplay replay = ParseReplay(text, "fuzz.txt", SCREEN_HEIGHT);
+  if (!replay.events) {
+    // The message reaches a terminal: nothing from the file may arrive raw.
+    FUZZ_CHECK(!replay.error.empty());
+    for (char c : replay.error) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F);
+    return 0;
+  }
+  FUZZ_CHECK(replay.error.empty());
+  const int lines = LineCount(text);
+  const ReplayEvent* previous = nullptr;
+  for (const ReplayEvent& e : *replay.events) {
+    FUZZ_CHECK(std::isfinite(e.time) && e.time >= 0 && e.time <= MAX_RUN_SECONDS);
+    FUZZ_CHECK(std::isfinite(e.position.x) && std::isfinite(e.position.y));
+    FUZZ_CHECK(e.line >= 1 && e.line <= lines);
+    // The driver delivers events in this order: by time, in file order within a time.
+    if (previous) FUZZ_CHECK(previous->time < e.time || (previous->time == e.time && previous->line < e.line));
+    previous = &e;
+  }
+  return 0;
+}
