@@ -29,8 +29,14 @@ for t in $targets; do
   log=$root/build/fuzz/$t.log
   mkdir -p "$work" "$findings"
   cp -n "$root/fuzz/corpus/$t/"* "$work/" 2>/dev/null || true
-  if [ -n "${FUZZ_RUNS:-}" ]; then limit=(-runs="$FUZZ_RUNS"); else limit=(-max_total_time="$seconds"); fi
-  echo "fuzz: $t (${FUZZ_RUNS:+$FUZZ_RUNS runs}${FUZZ_RUNS:-$seconds s}), log in $log"
+  if [ -n "${FUZZ_RUNS:-}" ]; then
+    limit=(-runs="$FUZZ_RUNS")
+    span="$FUZZ_RUNS inputs"
+  else
+    limit=(-max_total_time="$seconds")
+    span="$seconds s"
+  fi
+  echo "fuzz: $t for $span, log in $log"
   set +e
   "$exe" "${limit[@]}" -max_len=4096 -print_final_stats=1 -artifact_prefix="$findings/" "$work" >"$log" 2>&1
   rc=$?
