@@ -1,7 +1,9 @@
 // zorvane-soak: random play on the board scenes under the sanitizer build.
 //
-//   zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N]
+//   zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N] [--hostile-store 0|1]
 //
+// --hostile-store 1 (the default) spoils the stored arrangement before some
+// scene loads.
 // Prints its seed first, so a crash can be replayed; exits 1 with the seed
 // and the event index when a check fails.
 #include <charconv>
@@ -22,7 +24,9 @@ bool ReadNumber(std::string_view text, T& out) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "zorvane-soak: %s\nusage: zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N]\n",
+  std::fprintf(stderr,
+               "zorvane-soak: %s\n"
+               "usage: zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N] [--hostile-store 0|1]\n",
                why);
   return 2;
 }
@@ -43,6 +47,10 @@ int main(int argc, char** argv) {
       ok = ReadNumber(value, options.seed);
     else if (arg == "--scene")
       options.scene = value;
+    else if (arg == "--hostile-store") {
+      ok = value == "0" || value == "1";
+      options.hostileStore = value == "1";
+    }
     else if (arg == "--per-scene")
       ok = ReadNumber(value, options.eventsPerScene) && options.eventsPerScene > 0;
     else
@@ -56,8 +64,10 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   const zorvane::soak::SoakResult r = zorvane::soak::RunSoak(options);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("soak: %ld events in %ld gestures, %ld scene loads, %ld saves, %ld presses on other elements, %.1f s\n",
-              r.events, r.gestures, r.sceneLoads, r.saves, r.elementsPressed, seconds);
+  std::printf(
+      "soak: %ld events in %ld gestures, %ld scene loads (%ld over a spoiled store), %ld saves, %ld presses on other "
+      "elements, %.1f s\n",
+      r.events, r.gestures, r.sceneLoads, r.spoiledLoads, r.saves, r.elementsPressed, seconds);
   if (!r.failure.empty()) {
     std::printf("soak FAILED with seed %llu at %s\n", static_cast<unsigned long long>(options.seed), r.failure.c_str());
     return 1;

@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <random>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -122,6 +124,14 @@ class Soak {
       store_.SetInt(BoardScript::TUTORIAL_KEY, 1);
     else
       store_.DeleteKey(BoardScript::TUTORIAL_KEY);
+    // The key is the one the scene's board used when it last loaded.
+    const auto known = saveKeys_.find(name);
+    const std::string key = known == saveKeys_.end() ? std::string() : known->second;
+    const bool spoiled = options_.hostileStore && !key.empty() && Chance(0.15);
+    if (spoiled) {
+      store_.SetString(key, Spoiled(store_.GetString(key, "")));
+      ++result_.spoiledLoads;
+    }
     if (!rt().Scenes().LoadScene(name)) throw SoakFailure{"scene '" + name + "' does not load"};
     rt().RunFrame();  // loads
     rt().RunFrame();  // starts
@@ -130,6 +140,7 @@ class Soak {
     SceneObject* boardObject = scene().Find("Board");
     board_ = boardObject ? boardObject->GetComponent<BoardScript>() : nullptr;
     if (!board_) throw SoakFailure{"scene '" + name + "' has no board"};
+    saveKeys_[name] = board_->SaveKey();
     ui_.LayoutCanvases(scene(), width_, height_);
     relayout_ = false;
 
@@ -142,12 +153,54 @@ class Soak {
     }
     std::sort(expectedColors_.begin(), expectedColors_.end());
     writesAtLoad_ = store_.TextWrites();
-    CheckPieces("after loading " + name);
-    if (board_->GetState() == BoardScript::State::Regular) {
-      if (store_.HasKey(board_->SaveKey())) CheckStored("after loading " + name);
-    } else if (board_->ArrangementText() != FormatArrangement(solved)) {
-      Fail("the first run of " + name + " shows " + Quoted(board_->ArrangementText()) + ", not the solved board");
+    spoiledAtLoad_ = spoiled;
+    CheckPieces(std::string(spoiled ? "after loading a spoiled store: " : "after loading ") + name);
+    const std::string shown = board_->ArrangementText();
+    if (board_->GetState() == BoardScript::State::Tutorial) {
+      if (shown != FormatArrangement(solved))
+        Fail("the first run of " + name + " shows " + Quoted(shown) + ", not the solved board");
+    } else if (spoiled) {
+      // A stored text the board cannot use leaves it solved, and the text
+      // stays in the store until the next save replaces it.
+      const std::string stored = store_.GetString(board_->SaveKey(), "");
+      if (shown != stored && shown != FormatArrangement(solved))
+        Fail("over the spoiled store " + Quoted(stored) + " " + name + " shows " + Quoted(shown) +
+             ", neither that nor the solved board");
+    } else if (store_.HasKey(board_->SaveKey())) {
+      CheckStored("after loading " + name);
     }
+  }
+
+  // What a store could hold instead of the board's last save.
+  std::string Spoiled(const std::string& text) {
+    static const char* const kinds[] = {"0", "1", "5", "7", "-1", "00000000000000000001", "2147483648", "", "x", " "};
+    std::string out = text;
+    switch (UniformInt(0, 5)) {
+      case 0: {
+        // Every piece one colour.
+        const std::string c = kinds[UniformInt(0, 3)];
+        out.clear();
+        for (size_t i = 0; i < board_->Slots.size(); ++i) out += (i ? "-" : "") + c;
+        break;
+      }
+      case 1: out = text.substr(0, static_cast<size_t>(UniformInt(0, static_cast<int>(text.size())))); break;
+      case 2: out = text + "-" + kinds[UniformInt(0, 9)]; break;
+      case 3:
+        if (!out.empty()) {
+          static constexpr std::string_view replacements{"0123456789-x\n\0", 14};
+          out[static_cast<size_t>(UniformInt(0, static_cast<int>(out.size()) - 1))] =
+              replacements[static_cast<size_t>(UniformInt(0, static_cast<int>(replacements.size()) - 1))];
+        }
+        break;
+      case 4: out = std::string(kinds[UniformInt(0, 9)]) + "-" + text; break;
+      default: {
+        // One piece swapped for another's colour: the right length, the wrong multiset.
+        const size_t dash = text.find('-');
+        out = dash == std::string::npos ? "3" : "3" + text.substr(dash);
+        break;
+      }
+    }
+    return out;
   }
 
   // ---- gestures ------------------------------------------------------------
@@ -298,8 +351,10 @@ class Soak {
 
   void CheckStored(const std::string& when) {
     result_.saves = store_.TextWrites();
-    const bool shown = board_->GetState() == BoardScript::State::Regular;
-    if (!shown && store_.TextWrites() == writesAtLoad_) return;
+    // Until its first save the board may show what the store does not hold:
+    // the solved board of a first run, or of a store it could not use.
+    const bool showsStore = board_->GetState() == BoardScript::State::Regular && !spoiledAtLoad_;
+    if (!showsStore && store_.TextWrites() == writesAtLoad_) return;
     const std::string stored = store_.HasKey(board_->SaveKey()) ? store_.GetString(board_->SaveKey(), "") : "";
     const std::string onBoard = board_->ArrangementText();
     if (stored != onBoard)
@@ -369,6 +424,7 @@ class Soak {
   std::unique_ptr<HeadlessPlatform> platform_;
   int width_ = 0, height_ = 0;
   std::vector<std::string> sceneNames_;
+  std::map<std::string, std::string> saveKeys_;  // by scene name
   UiEventSystem ui_;
   Subscription resolution_;
   bool relayout_ = false;
@@ -376,6 +432,7 @@ class Soak {
   BoardScript* board_ = nullptr;
   std::vector<int32_t> expectedColors_;  // sorted
   long writesAtLoad_ = 0;
+  bool spoiledAtLoad_ = false;
   long eventsInScene_ = 0;
   SoakResult result_;
 };

@@ -14,6 +14,9 @@ struct SoakOptions {
   std::string scene;
   // Pointer events played on a scene before the next one loads.
   long eventsPerScene = 2000;
+  // Before some loads, spoil the stored arrangement the way a damaged or
+  // hand-edited store would: the board must still hold its own colours.
+  bool hostileStore = true;
 };
 
 struct SoakResult {
@@ -21,6 +24,7 @@ struct SoakResult {
   long gestures = 0;
   long sceneLoads = 0;
   long saves = 0;           // arrangement texts the boards wrote
+  long spoiledLoads = 0;    // loads over a spoiled stored arrangement
   long elementsPressed = 0;  // presses on named UI elements other than the touch surface
   // Empty when every check held; otherwise what broke, with the event index.
   std::string failure;
