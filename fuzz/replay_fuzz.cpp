@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!replay.events) {
     // The message reaches a terminal: nothing from the file may arrive raw.
     FUZZ_CHECK(!replay.error.empty());
-    for (char c : replay.error) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F);
+    for (char c : replay.error)
+      FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F);
     return 0;
   }
   FUZZ_CHECK(replay.error.empty());

@@ -41,20 +41,20 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc) return Usage("every option takes a value");
     const std::string_view value = argv[++i];
     bool ok = true;
-    if (arg == "--events")
+    if (arg == "--events") {
       ok = ReadNumber(value, options.events) && options.events > 0;
-    else if (arg == "--seed")
+    } else if (arg == "--seed") {
       ok = ReadNumber(value, options.seed);
-    else if (arg == "--scene")
+    } else if (arg == "--scene") {
       options.scene = value;
-    else if (arg == "--hostile-store") {
+    } else if (arg == "--hostile-store") {
       ok = value == "0" || value == "1";
       options.hostileStore = value == "1";
-    }
-    else if (arg == "--per-scene")
+    } else if (arg == "--per-scene") {
       ok = ReadNumber(value, options.eventsPerScene) && options.eventsPerScene > 0;
-    else
+    } else {
       return Usage(("unknown option " + std::string(arg)).c_str());
+    }
     if (!ok) return Usage(("bad value for " + std::string(arg) + ": " + std::string(value)).c_str());
   }
 

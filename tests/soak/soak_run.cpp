@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -18,8 +19,6 @@
 #include <set>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "board/board_arrangement.h"
 #include "board/board_script.h"
@@ -183,8 +182,12 @@ class Soak {
         for (size_t i = 0; i < board_->Slots.size(); ++i) out += (i ? "-" : "") + c;
         break;
       }
-      case 1: out = text.substr(0, static_cast<size_t>(UniformInt(0, static_cast<int>(text.size())))); break;
-      case 2: out = text + "-" + kinds[UniformInt(0, 9)]; break;
+      case 1:
+        out = text.substr(0, static_cast<size_t>(UniformInt(0, static_cast<int>(text.size()))));
+        break;
+      case 2:
+        out = text + "-" + kinds[UniformInt(0, 9)];
+        break;
       case 3:
         if (!out.empty()) {
           static constexpr std::string_view replacements{"0123456789-x\n\0", 14};
@@ -192,7 +195,9 @@ class Soak {
               replacements[static_cast<size_t>(UniformInt(0, static_cast<int>(replacements.size()) - 1))];
         }
         break;
-      case 4: out = std::string(kinds[UniformInt(0, 9)]) + "-" + text; break;
+      case 4:
+        out = std::string(kinds[UniformInt(0, 9)]) + "-" + text;
+        break;
       default: {
         // One piece swapped for another's colour: the right length, the wrong multiset.
         const size_t dash = text.find('-');
@@ -219,7 +224,11 @@ class Soak {
     } else if (!elements.empty() && pick < 0.85) {
       Press(elements[static_cast<size_t>(UniformInt(0, static_cast<int>(elements.size()) - 1))]);
     } else if (pick < 0.93) {
-      Tap(RandomScreenPoint());
+      // Anywhere: on any element the scene draws (a label, an image), or on nothing.
+      const std::vector<SceneObject*> rects = Rects();
+      Tap(!rects.empty() && Chance(0.5)
+              ? PointIn(*rects[static_cast<size_t>(UniformInt(0, static_cast<int>(rects.size()) - 1))])
+              : RandomScreenPoint());
     } else {
       Stray();
     }
@@ -282,8 +291,12 @@ class Soak {
   // Input no game would get from a well-behaved pointer.
   void Stray() {
     switch (UniformInt(0, 3)) {
-      case 0: Deliver(PointerAction::Move, RandomScreenPoint()); break;
-      case 1: Deliver(PointerAction::Up, RandomScreenPoint()); break;
+      case 0:
+        Deliver(PointerAction::Move, RandomScreenPoint());
+        break;
+      case 1:
+        Deliver(PointerAction::Up, RandomScreenPoint());
+        break;
       case 2: {
         // Off the screen, far off it, and back.
         const glm::vec2 off(static_cast<float>(Uniform(-3, 3) * width_), static_cast<float>(Uniform(-3, 3) * height_));
@@ -310,9 +323,15 @@ class Soak {
       ui_.LayoutCanvases(scene(), width_, height_);
     }
     switch (action) {
-      case PointerAction::Down: ui_.PointerDown(scene(), screen, width_, height_); break;
-      case PointerAction::Move: ui_.PointerMove(scene(), screen, width_, height_); break;
-      case PointerAction::Up: ui_.PointerUp(scene(), screen, width_, height_); break;
+      case PointerAction::Down:
+        ui_.PointerDown(scene(), screen, width_, height_);
+        break;
+      case PointerAction::Move:
+        ui_.PointerMove(scene(), screen, width_, height_);
+        break;
+      case PointerAction::Up:
+        ui_.PointerUp(scene(), screen, width_, height_);
+        break;
     }
     ++result_.events;
     ++eventsInScene_;
@@ -380,6 +399,13 @@ class Soak {
     return out;
   }
 
+  std::vector<SceneObject*> Rects() {
+    std::vector<SceneObject*> out;
+    for (const auto& o : scene().Objects())
+      if (!o->Destroyed() && o->ActiveInHierarchy() && o->GetComponent<UiRect>()) out.push_back(o.get());
+    return out;
+  }
+
   glm::vec2 PixelsPerCanvasUnit() const {
     return glm::vec2(static_cast<float>(width_), static_cast<float>(height_)) /
            UiEventSystem::CanvasSize(width_, height_);
@@ -410,7 +436,9 @@ class Soak {
     return {static_cast<float>(Uniform(lo.x, hi.x)), static_cast<float>(Uniform(lo.y, hi.y))};
   }
 
-  glm::vec2 RandomScreenPoint() { return {static_cast<float>(Uniform(0, width_)), static_cast<float>(Uniform(0, height_))}; }
+  glm::vec2 RandomScreenPoint() {
+    return {static_cast<float>(Uniform(0, width_)), static_cast<float>(Uniform(0, height_))};
+  }
 
   // ---- random numbers ----------------------------------------------------------
 

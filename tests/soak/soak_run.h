@@ -23,8 +23,8 @@ struct SoakResult {
   long events = 0;  // pointer events delivered
   long gestures = 0;
   long sceneLoads = 0;
-  long saves = 0;           // arrangement texts the boards wrote
-  long spoiledLoads = 0;    // loads over a spoiled stored arrangement
+  long saves = 0;            // arrangement texts the boards wrote
+  long spoiledLoads = 0;     // loads over a spoiled stored arrangement
   long elementsPressed = 0;  // presses on named UI elements other than the touch surface
   // Empty when every check held; otherwise what broke, with the event index.
   std::string failure;
