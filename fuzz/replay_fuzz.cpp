@@ -6,6 +6,7 @@
 
 #include "app/driver_options.h"
 #include "app/replay.h"
+#include "app/replay_recorder.h"
 #include "fuzz/fuzz_check.h"
 
 using namespace zorvane;
@@ -23,6 +24,9 @@ int LineCount(std::string_view text) {
   }
   return lines;
 }
+
+// The recorder keeps microseconds and hundredths of a pixel.
+bool Near(double a, double b, double step) { return std::fabs(a - b) <= step / 2 + 1e-6 * std::fabs(a); }
 
 }  // namespace
 
@@ -46,6 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The driver delivers events in this order: by time, in file order within a time.
     if (previous) FUZZ_CHECK(previous->time < e.time || (previous->time == e.time && previous->line < e.line));
     previous = &e;
+  }
+
+  // The same events recorded from the window play back as they were.
+  std::string recorded;
+  for (const ReplayEvent& e : *replay.events)
+    recorded += FormatReplayLine(e.time, e.action, {e.position.x, static_cast<float>(SCREEN_HEIGHT) - e.position.y}) +
+                "\n";
+  const ParsedReplay again = ParseReplay(recorded, "recorded.txt", SCREEN_HEIGHT);
+  FUZZ_CHECK(again.events && again.events->size() == replay.events->size());
+  for (size_t i = 0; i < again.events->size(); ++i) {
+    const ReplayEvent& a = (*replay.events)[i];
+    const ReplayEvent& b = (*again.events)[i];
+    FUZZ_CHECK(a.action == b.action && Near(a.time, b.time, 1e-6));
+    FUZZ_CHECK(Near(a.position.x, b.position.x, 0.01) && Near(a.position.y, b.position.y, 0.01));
   }
   return 0;
 }
