@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -98,7 +99,13 @@ class Soak {
   void Run() {
     while (result_.events < options_.events) {
       if (!board_ || eventsInScene_ >= options_.eventsPerScene) LoadNext();
+      const long before = result_.events;
       PlayGesture();
+      if (options_.progressEvery > 0 && result_.events / options_.progressEvery > before / options_.progressEvery) {
+        std::printf("soak: %ld events, %ld scene loads, %ld saves\n", result_.events, result_.sceneLoads,
+                    store_.TextWrites());
+        std::fflush(stdout);
+      }
     }
     if (ui_.PointerIsDown()) Deliver(PointerAction::Up, RandomScreenPoint());
   }

@@ -17,6 +17,8 @@ struct SoakOptions {
   // Before some loads, spoil the stored arrangement the way a damaged or
   // hand-edited store would: the board must still hold its own colours.
   bool hostileStore = true;
+  // Prints a line on stdout every this many events (0: never), so a long soak shows it is alive.
+  long progressEvery = 100000;
 };
 
 struct SoakResult {
