@@ -1,6 +1,7 @@
 // Fuzzes the stored arrangement text as the board reads it from the store.
-// The first byte picks the palette size, the second the number of slots,
-// the rest is the stored text.
+// The first byte picks the number of slots, the second how many colours the
+// solved board spreads over them; the rest is the stored text.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,29 +12,26 @@ using namespace zorvane;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  // -1 and 0 too: a palette that has no colours refuses every text.
-  const int colorCount = data[0] % 18 - 1;
-  const size_t slots = data[1] % 64;
+  const size_t slots = data[0] % 64;
+  const int colors = 1 + data[1] % 8;
   const auto text = fuzz::AsText(data + 2, size - 2);
 
-  std::vector<int32_t> before(slots);
-  for (size_t i = 0; i < slots; ++i) before[i] = colorCount > 0 ? static_cast<int32_t>(i) % colorCount : 0;
-  std::vector<int32_t> buffer = before;
-  if (!ParseArrangement(text, colorCount, buffer)) {
-    // A refused text leaves the board's buffer as it was.
-    FUZZ_CHECK(buffer == before);
+  // Solved as the boards are: runs of one colour.
+  std::vector<int32_t> solved(slots);
+  for (size_t i = 0; i < slots; ++i) solved[i] = static_cast<int32_t>(i * static_cast<size_t>(colors) / slots);
+  const ArrangementRead read = ReadArrangement(text, solved);
+  if (!read.colors) {
+    // The reason goes to the log: it must say something, and nothing raw.
+    FUZZ_CHECK(!read.problem.empty());
+    FUZZ_CHECK(fuzz::SafeForTerminal(read.problem));
     return 0;
   }
-  FUZZ_CHECK(buffer.size() == slots);
-  for (int32_t c : buffer) FUZZ_CHECK(c >= 0 && c < colorCount);
-  if (slots == 0) return 0;
-
-  // What was accepted is saved as FormatArrangement writes it, and that text
-  // must load back to the same pieces.
-  const std::string saved = FormatArrangement(buffer);
-  std::vector<int32_t> reloaded(slots, colorCount - 1);
-  FUZZ_CHECK(ParseArrangement(saved, colorCount, reloaded));
-  FUZZ_CHECK(reloaded == buffer);
-  FUZZ_CHECK(FormatArrangement(reloaded) == saved);
+  // Only a rearrangement of the board's own pieces loads, and it has one spelling.
+  std::vector<int32_t> sorted = *read.colors;
+  std::sort(sorted.begin(), sorted.end());
+  FUZZ_CHECK(sorted == solved);
+  FUZZ_CHECK(FormatArrangement(*read.colors) == text);
+  const ArrangementRead again = ReadArrangement(FormatArrangement(*read.colors), solved);
+  FUZZ_CHECK(again.colors && *again.colors == *read.colors);
   return 0;
 }

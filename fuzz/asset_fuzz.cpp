@@ -18,7 +18,10 @@ namespace {
 
 const std::string SOURCE = "fuzz.toml";
 
-bool NamesSource(const ToolError& e) { return std::string_view(e.what()).starts_with(SOURCE + ":"); }
+// A refusal names the file and shows nothing of it raw: the tool prints it as is.
+bool NamesSource(const ToolError& e) {
+  return std::string_view(e.what()).starts_with(SOURCE + ":") && fuzz::SafeForTerminal(e.what());
+}
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

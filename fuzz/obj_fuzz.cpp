@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.positions.push_back({1, 2, 3});
   std::string error;
   if (!ParseObj(text, &model, &error)) {
-    FUZZ_CHECK(error.starts_with("line "));
+    FUZZ_CHECK(error.starts_with("line ") && fuzz::SafeForTerminal(error));
     // A refused model leaves the caller's as it was.
     FUZZ_CHECK(model.positions.size() == 1 && model.triangles.empty());
     return 0;

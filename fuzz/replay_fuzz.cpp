@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!replay.events) {
     // The message reaches a terminal: nothing from the file may arrive raw.
     FUZZ_CHECK(!replay.error.empty());
-    for (char c : replay.error)
-      FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F);
+    FUZZ_CHECK(fuzz::SafeForTerminal(replay.error));
     return 0;
   }
   FUZZ_CHECK(replay.error.empty());
@@ -50,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (e.kind == ReplayEventKind::Resize)
       FUZZ_CHECK(e.screen.x >= 1 && e.screen.x <= MAX_SCREEN_SIDE && e.screen.y >= 1 && e.screen.y <= MAX_SCREEN_SIDE);
     else
-      FUZZ_CHECK(std::isfinite(e.position.x) && std::isfinite(e.position.y));
+      FUZZ_CHECK(std::fabs(e.position.x) <= MAX_REPLAY_COORDINATE &&
+                 std::fabs(e.position.y) <= MAX_REPLAY_COORDINATE + MAX_SCREEN_SIDE);
     // The driver delivers events in this order: by time, in file order within a time.
     if (previous) {
       FUZZ_CHECK(previous->time < e.time || (previous->time == e.time && previous->line < e.line));
