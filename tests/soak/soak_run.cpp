@@ -133,7 +133,7 @@ class Soak {
     // The key is the one the scene's board used when it last loaded.
     const auto known = saveKeys_.find(name);
     const std::string key = known == saveKeys_.end() ? std::string() : known->second;
-    const bool spoiled = options_.hostileStore && !key.empty() && Chance(0.15);
+    const bool spoiled = options_.hostileStore && !key.empty() && Chance(0.3);
     if (spoiled) {
       store_.SetString(key, Spoiled(store_.GetString(key, "")));
       ++result_.spoiledLoads;
