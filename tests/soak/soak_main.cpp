@@ -1,9 +1,9 @@
 // zorvane-soak: random play on the board scenes under the sanitizer build.
 //
-//   zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N] [--hostile-store 0|1]
+//   zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N] [--hostile-store 0|1] [--trace 0|1]
 //
 // --hostile-store 1 (the default) spoils the stored arrangement before some
-// scene loads.
+// scene loads; --trace 1 prints every event, to follow a failing seed.
 // Prints its seed first, so a crash can be replayed; exits 1 with the seed
 // and the event index when a check fails.
 #include <charconv>
@@ -26,7 +26,7 @@ bool ReadNumber(std::string_view text, T& out) {
 int Usage(const char* why) {
   std::fprintf(stderr,
                "zorvane-soak: %s\n"
-               "usage: zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N] [--hostile-store 0|1]\n",
+               "usage: zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N] [--hostile-store 0|1] [--trace 0|1]\n",
                why);
   return 2;
 }
@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--hostile-store") {
       ok = value == "0" || value == "1";
       options.hostileStore = value == "1";
+    } else if (arg == "--trace") {
+      ok = value == "0" || value == "1";
+      options.trace = value == "1";
     } else if (arg == "--per-scene") {
       ok = ReadNumber(value, options.eventsPerScene) && options.eventsPerScene > 0;
     } else {

@@ -138,6 +138,9 @@ class Soak {
       store_.SetString(key, Spoiled(store_.GetString(key, "")));
       ++result_.spoiledLoads;
     }
+    if (options_.trace)
+      std::printf("soak: loading %s (%s%s)\n", name.c_str(), regular ? "after the tutorial" : "a first run",
+                  spoiled ? ", over a spoiled store" : "");
     if (!rt().Scenes().LoadScene(name)) throw SoakFailure{"scene '" + name + "' does not load"};
     rt().RunFrame();  // loads
     rt().RunFrame();  // starts
@@ -158,6 +161,7 @@ class Soak {
         solved[static_cast<size_t>(slot->Id)] = static_cast<int32_t>(slot->DefaultColor);
     }
     std::sort(expectedColors_.begin(), expectedColors_.end());
+    solvedText_ = FormatArrangement(solved);
     writesAtLoad_ = store_.TextWrites();
     spoiledAtLoad_ = spoiled;
     CheckPieces(std::string(spoiled ? "after loading a spoiled store: " : "after loading ") + name);
@@ -329,6 +333,11 @@ class Soak {
       relayout_ = false;
       ui_.LayoutCanvases(scene(), width_, height_);
     }
+    if (options_.trace) {
+      static constexpr const char* names[] = {"down", "move", "up"};
+      std::printf("soak: event %ld: %s %.2f %.2f\n", result_.events, names[static_cast<int>(action)], screen.x,
+                  screen.y);
+    }
     switch (action) {
       case PointerAction::Down:
         ui_.PointerDown(scene(), screen, width_, height_);
@@ -377,12 +386,19 @@ class Soak {
 
   void CheckStored(const std::string& when) {
     result_.saves = store_.TextWrites();
+    const bool saved = store_.TextWrites() > writesAtLoad_;
     // Until its first save the board may show what the store does not hold:
     // the solved board of a first run, or of a store it could not use.
     const bool showsStore = board_->GetState() == BoardScript::State::Regular && !spoiledAtLoad_;
-    if (!showsStore && store_.TextWrites() == writesAtLoad_) return;
-    const std::string stored = store_.HasKey(board_->SaveKey()) ? store_.GetString(board_->SaveKey(), "") : "";
+    if (!showsStore && !saved) return;
     const std::string onBoard = board_->ArrangementText();
+    if (!store_.HasKey(board_->SaveKey())) {
+      // Nothing stored yet: the board must still be as it loaded, solved.
+      if (saved || onBoard != solvedText_)
+        Fail("the store holds no arrangement but the board shows " + Quoted(onBoard) + " " + when);
+      return;
+    }
+    const std::string stored = store_.GetString(board_->SaveKey(), "");
     if (stored != onBoard)
       Fail("the store holds " + Quoted(stored) + " but the board shows " + Quoted(onBoard) + " " + when);
   }
@@ -468,6 +484,7 @@ class Soak {
   std::vector<int32_t> expectedColors_;  // sorted
   long writesAtLoad_ = 0;
   bool spoiledAtLoad_ = false;
+  std::string solvedText_;  // the board's solved arrangement
   long eventsInScene_ = 0;
   SoakResult result_;
 };

@@ -19,6 +19,8 @@ struct SoakOptions {
   bool hostileStore = true;
   // Prints a line on stdout every this many events (0: never), so a long soak shows it is alive.
   long progressEvery = 100000;
+  // Prints every event and scene load on stdout, to follow a failing seed.
+  bool trace = false;
 };
 
 struct SoakResult {
