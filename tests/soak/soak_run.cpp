@@ -124,7 +124,7 @@ class Soak {
     // A scene that goes away mid-touch takes the touch with it, as in the game.
     ui_.Cancel();
     const std::string& name = sceneNames_[static_cast<size_t>(result_.sceneLoads) % sceneNames_.size()];
-    // Every other load comes after the tutorial, when the board shows what the store holds.
+    // Half the loads come after the tutorial, when the board shows what the store holds.
     const bool regular = Chance(0.5);
     if (regular)
       store_.SetInt(BoardScript::TUTORIAL_KEY, 1);
@@ -167,13 +167,13 @@ class Soak {
     CheckPieces(std::string(spoiled ? "after loading a spoiled store: " : "after loading ") + name);
     const std::string shown = board_->ArrangementText();
     if (board_->GetState() == BoardScript::State::Tutorial) {
-      if (shown != FormatArrangement(solved))
+      if (shown != solvedText_)
         Fail("the first run of " + name + " shows " + Quoted(shown) + ", not the solved board");
     } else if (spoiled) {
       // A stored text the board cannot use leaves it solved, and the text
       // stays in the store until the next save replaces it.
       const std::string stored = store_.GetString(board_->SaveKey(), "");
-      if (shown != stored && shown != FormatArrangement(solved))
+      if (shown != stored && shown != solvedText_)
         Fail("over the spoiled store " + Quoted(stored) + " " + name + " shows " + Quoted(shown) +
              ", neither that nor the solved board");
     } else if (store_.HasKey(board_->SaveKey())) {
@@ -187,7 +187,7 @@ class Soak {
     std::string out = text;
     switch (UniformInt(0, 5)) {
       case 0: {
-        // Every piece one colour.
+        // Every piece one colour (as many pieces as the board before this one has).
         const std::string c = kinds[UniformInt(0, 3)];
         out.clear();
         for (size_t i = 0; i < board_->Slots.size(); ++i) out += (i ? "-" : "") + c;
