@@ -56,6 +56,8 @@ class CountingStore final : public PreferenceStore {
   std::vector<PrefEntry> Entries() const override { return inner_->Entries(); }
 
   long TextWrites() const { return textWrites_; }
+  // What the soak itself puts in the store, which is not the game's save.
+  void Plant(std::string_view key, std::string_view value) { inner_->SetString(key, value); }
 
  private:
   std::unique_ptr<PreferenceStore> inner_ = MakeMemoryPreferenceStore();
@@ -123,6 +125,8 @@ class Soak {
   void LoadNext() {
     // A scene that goes away mid-touch takes the touch with it, as in the game.
     ui_.Cancel();
+    // A board that saved replaced whatever spoiled text its key held.
+    if (board_ && store_.TextWrites() > writesAtLoad_) spoiledKeys_.erase(board_->SaveKey());
     const std::string& name = sceneNames_[static_cast<size_t>(result_.sceneLoads) % sceneNames_.size()];
     // Half the loads come after the tutorial, when the board shows what the store holds.
     const bool regular = Chance(0.5);
@@ -133,11 +137,14 @@ class Soak {
     // The key is the one the scene's board used when it last loaded.
     const auto known = saveKeys_.find(name);
     const std::string key = known == saveKeys_.end() ? std::string() : known->second;
-    const bool spoiled = options_.hostileStore && !key.empty() && Chance(0.3);
-    if (spoiled) {
-      store_.SetString(key, Spoiled(store_.GetString(key, "")));
-      ++result_.spoiledLoads;
+    const bool spoiledNow = options_.hostileStore && !key.empty() && Chance(0.3);
+    if (spoiledNow) {
+      store_.Plant(key, Spoiled(store_.GetString(key, "")));
+      spoiledKeys_.insert(key);
     }
+    // A spoiled text stays until the board's next save, over later loads too.
+    const bool spoiled = spoiledKeys_.count(key) > 0;
+    if (spoiled) ++result_.spoiledLoads;
     if (options_.trace)
       std::printf("soak: loading %s (%s%s)\n", name.c_str(), regular ? "after the tutorial" : "a first run",
                   spoiled ? ", over a spoiled store" : "");
@@ -476,6 +483,7 @@ class Soak {
   int width_ = 0, height_ = 0;
   std::vector<std::string> sceneNames_;
   std::map<std::string, std::string> saveKeys_;  // by scene name
+  std::set<std::string> spoiledKeys_;            // keys holding a spoiled text no save has replaced
   UiEventSystem ui_;
   Subscription resolution_;
   bool relayout_ = false;
