@@ -1,7 +1,11 @@
 # Thin wrapper around CMake presets; see README.md.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build-dev build-release play test bench clean
+# How long `make fuzz` runs each fuzz target, and how many events `make soak` plays.
+FUZZ_SECONDS ?= 60
+SOAK_EVENTS ?= 1000000
+
+.PHONY: all deps build-dev build-release build-fuzz play test bench fuzz fuzz-merge soak clean
 
 all: build-release
 
@@ -16,6 +20,12 @@ build-release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# The fuzz targets need clang and libFuzzer, which nothing else needs.
+build-fuzz:
+	@bash scripts/deps.sh fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
 play: build-release
 	./build/release/app/zorvane
 
@@ -25,6 +35,18 @@ test: build-dev
 bench: build-release
 	./build/release/bench/zorvane-bench
 	scripts/idle_cpu.sh build/release/app/zorvane
+
+# Fuzzes each reader of outside text for FUZZ_SECONDS on a scratch copy of its
+# saved corpus; fuzz-merge also minimises what it found into the corpus.
+fuzz: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh
+
+fuzz-merge: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_MERGE=1 bash scripts/fuzz.sh
+
+# A long soak of random play on every board, in the sanitizer build.
+soak: build-dev
+	./build/dev/tests/zorvane-soak --events $(SOAK_EVENTS)
 
 clean:
 	rm -rf build

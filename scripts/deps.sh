@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Zorvane needs.
 # As root it installs what is missing; otherwise it prints the command to run.
+# `deps.sh fuzz` adds clang and its libFuzzer runtime, for the fuzz build only.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,11 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core
   xvfb
 )
+if [ "${1:-}" = fuzz ]; then
+  # libFuzzer and the sanitizer runtimes come with clang's runtime package,
+  # which clang only recommends.
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/core/quoted.h"
 #include "tools/tool_error.h"
 
 namespace zorvane {
@@ -59,7 +60,7 @@ class LineReader {
   // What may follow a value or a header: nothing, or a comment.
   void ExpectEnd(std::string_view rest, const char* after) const {
     rest = Trim(rest);
-    if (!rest.empty() && rest.front() != '#') Fail("unexpected \"" + std::string(rest) + "\" after " + after);
+    if (!rest.empty() && rest.front() != '#') Fail("unexpected " + AssetMessageText(rest) + " after " + after);
   }
 
  private:
@@ -102,22 +103,24 @@ AssetText ParseAssetText(std::string_view text, const std::string& source) {
         name = std::string(Trim(inside.substr(0, close)));
         rest = inside.substr(close);
         if (!IsBareKey(name)) {
-          reader.Fail("section name \"" + name + "\" must be quoted, as in [\"" + name + "\"]");
+          reader.Fail("section name " + AssetMessageText(name) + " must be quoted, as in " +
+                      AssetMessageText(name, "[\"", "\"]"));
         }
       }
       rest = Trim(rest);
       if (rest.empty() || rest.front() != ']') reader.Fail("section header is missing its ']'");
       reader.ExpectEnd(rest.substr(1), "the section header");
-      if (!sectionNames.insert(name).second) reader.Fail("section [" + name + "] appears twice");
+      if (!sectionNames.insert(name).second)
+        reader.Fail("section " + AssetMessageText(name, "[", "]") + " appears twice");
       section = name;
       out.sections.push_back({name, lineNumber});
       continue;
     }
 
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) reader.Fail("expected Field = value, got \"" + std::string(line) + "\"");
+    if (equals == std::string_view::npos) reader.Fail("expected Field = value, got " + AssetMessageText(line));
     const std::string key(Trim(line.substr(0, equals)));
-    if (!IsBareKey(key)) reader.Fail("\"" + key + "\" is not a field name");
+    if (!IsBareKey(key)) reader.Fail(AssetMessageText(key) + " is not a field name");
     const std::string_view valueText = Trim(line.substr(equals + 1));
     if (valueText.empty()) reader.Fail(key + " has no value");
     AssetValue value;
@@ -178,6 +181,14 @@ std::string AssetStringText(std::string_view text) {
     out += c;
   }
   return out + "\"";
+}
+
+std::string AssetMessageText(std::string_view text, std::string_view open, std::string_view close) {
+  std::string quoted = Quoted(text);
+  // Quoted changed nothing but add its quotes: the text prints as itself.
+  if (quoted.size() == text.size() + 2 && std::string_view(quoted).substr(1, text.size()) == text)
+    return std::string(open).append(text).append(close);
+  return quoted;
 }
 
 }  // namespace zorvane

@@ -53,4 +53,9 @@ std::string AssetNumberText(float value);
 // `text` as a double-quoted string that ParseAssetText reads back.
 std::string AssetStringText(std::string_view text);
 
+// Text from an asset file as an error message repeats it: between `open` and
+// `close` when every character of it prints as itself, otherwise escaped in
+// single quotes, so nothing in the file can reach the terminal raw.
+std::string AssetMessageText(std::string_view text, std::string_view open = "\"", std::string_view close = "\"");
+
 }  // namespace zorvane

@@ -69,7 +69,7 @@ constexpr std::string_view BOARD_KIND = "BoardGen";
 constexpr std::string_view TETRA_KIND = "TetraGen";
 
 std::string SectionLabel(std::string_view section) {
-  return section.empty() ? std::string("the top of the file") : std::string("[").append(section).append("]");
+  return section.empty() ? std::string("the top of the file") : AssetMessageText(section, "[", "]");
 }
 
 std::string HeaderLine(std::string_view section) {
@@ -105,7 +105,8 @@ Object ReadFields(const AssetText& text, const std::string& source, const std::v
   std::set<std::string_view> sections{""};
   for (const Field<Object>& field : fields) sections.insert(field.section);
   for (const AssetSection& section : text.sections) {
-    if (!sections.count(section.name)) FailAt(source, section.line, "unknown section [" + section.name + "]");
+    if (!sections.count(section.name))
+      FailAt(source, section.line, "unknown section " + AssetMessageText(section.name, "[", "]"));
   }
 
   Object asset;
@@ -129,7 +130,7 @@ Object ReadFields(const AssetText& text, const std::string& source, const std::v
       if (!ParseAssetNumber(entry.value.text, asset.*match->number)) {
         FailAt(
             source, entry.line,
-            entry.key + " = " + entry.value.text +
+            entry.key + " = " + AssetMessageText(entry.value.text, "", "") +
                 " is not a number (write a plain decimal such as 0.15 or 5E-05, within the range of a 32-bit float)");
       }
     } else {

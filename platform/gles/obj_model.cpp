@@ -59,7 +59,8 @@ bool ToInt(std::string_view word, long* out) {
 int Resolve(long index, size_t count) {
   const long n = static_cast<long>(count);
   if (index > 0 && index <= n) return static_cast<int>(index - 1);
-  if (index < 0 && -index <= n) return static_cast<int>(n + index);
+  // Compared as it stands: the most negative index has no negation.
+  if (index < 0 && index >= -n) return static_cast<int>(n + index);
   return -1;
 }
 
@@ -181,15 +182,18 @@ std::vector<MeshVertex> FlatShaded(const ObjModel& model) {
       valid = valid && inRange(t.position[k], model.positions.size()) &&
               (t.uv[k] < 0 || inRange(t.uv[k], model.uvs.size()));
     if (!valid) continue;
-    const glm::vec3 a = model.positions[static_cast<size_t>(t.position[0])];
-    const glm::vec3 b = model.positions[static_cast<size_t>(t.position[1])];
-    const glm::vec3 c = model.positions[static_cast<size_t>(t.position[2])];
-    const glm::vec3 n = glm::cross(b - a, c - a);
-    const float length = glm::length(n);
+    // In double: the squares inside a float cross product's length overflow
+    // for a triangle a few 1e19 units across, and its normal would come out
+    // as zero. Any float model's differences and products fit a double.
+    const glm::dvec3 a = model.positions[static_cast<size_t>(t.position[0])];
+    const glm::dvec3 b = model.positions[static_cast<size_t>(t.position[1])];
+    const glm::dvec3 c = model.positions[static_cast<size_t>(t.position[2])];
+    const glm::dvec3 n = glm::cross(b - a, c - a);
+    const double length = glm::length(n);
     // Relative to the triangle's size, so small models keep their facets.
-    const float scale = glm::length(b - a) * glm::length(c - a);
-    if (!(length > 1e-6f * scale) || !(scale > 0)) continue;
-    const glm::vec3 normal = n / length;
+    const double scale = glm::length(b - a) * glm::length(c - a);
+    if (!(length > 1e-6 * scale) || !(scale > 0)) continue;
+    const glm::vec3 normal = glm::vec3(n / length);
     for (int k = 0; k < 3; ++k) {
       const int uv = t.uv[k];
       out.push_back({model.positions[static_cast<size_t>(t.position[k])], normal,

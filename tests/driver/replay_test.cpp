@@ -174,6 +174,19 @@ TEST(Replay, MalformedLinesNameTheirLine) {
   }
 }
 
+// What a message repeats from the file reaches a terminal: no byte of it raw.
+TEST(Replay, MessagesRepeatNoControlBytesFromTheFile) {
+  using namespace std::string_literals;
+  for (const std::string& text : {"1 up\x1b[2J 1 1 1\n"s, "1 \x1b]0;x\x07 1 1\n"s, "1 down\0 1 1 1\n"s, "1 down 1 2 \x9b\n"s}) {
+    const ParsedReplay r = ParseReplay(text, "play.txt", kHeight);
+    ASSERT_FALSE(r.events) << r.error;
+    for (char c : r.error) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << r.error;
+    }
+  }
+}
+
 class ReplayLoad : public ::testing::Test {
  protected:
   ::zorvane::testing::TestFolder dir_;

@@ -72,6 +72,20 @@ TEST(ObjModelTest, FlatShadingLeavesOutTrianglesWithNoArea) {
   EXPECT_EQ(FlatShaded(m).size(), 3u);
 }
 
+TEST(ObjModelTest, FlatShadingGivesUnitNormalsAtEveryScale) {
+  // Sides from a millionth of a unit to most of the float range.
+  for (const char* text : {"v 0 0 0\nv 1e-6 0 0\nv 0 0 -1e-6\nf 1 2 3\n",
+                           "v 0 0 0\nv 41 0 0\nv 0 0 -9.2e17\nf 1 2 3\n",
+                           "v 0 0 0\nv 1e30 0 0\nv 0 0 -1e30\nf 1 2 3\n",
+                           "v -1e38 0 0\nv 1e38 0 0\nv -1e38 0 -3e38\nf 1 2 3\n"}) {
+    ObjModel m;
+    ASSERT_TRUE(ParseObj(text, &m, nullptr)) << text;
+    const std::vector<MeshVertex> v = FlatShaded(m);
+    ASSERT_EQ(v.size(), 3u) << text;
+    EXPECT_EQ(v[0].normal, glm::vec3(0, 1, 0)) << text;
+  }
+}
+
 struct FaceCase {
   const char* name;
   const char* faces;
@@ -155,6 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"VertexOutOfRange", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 2 4\n", "line 4"},
                       BadCase{"IndexZero", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 0 1 2\n", "line 4"},
                       BadCase{"RelativeTooFar", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf -4 1 2\n", "line 4"},
+                      // The most negative index has no positive counterpart to compare with.
+                      BadCase{"RelativeLongMin", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf -9223372036854775808 1 2\n", "line 4"},
+                      BadCase{"UvRelativeLongMin", "v 0 0 0\nv 1 0 0\nv 0 0 1\nvt 0 0\nf 1/-9223372036854775808 2 3\n",
+                              "line 5"},
                       BadCase{"UvOutOfRange", "v 0 0 0\nv 1 0 0\nv 0 0 1\nvt 0 0\nf 1/2 2/1 3/1\n", "line 5"},
                       BadCase{"FaceBeforeVertices", "f 1 2 3\nv 0 0 0\n", "line 1"},
                       BadCase{"CornerNotANumber", "v 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 b 3\n", "line 4"},

@@ -150,7 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownEscape", true, "\"board.obj\"", "\"board\\n.obj\"", "only the escapes"},
         BadCase{"TextAfterTheString", true, "\"board.obj\"", "\"board.obj\" obj", "unexpected"},
         BadCase{"NotAnAssignment", false, "Height = 0.3", "Height 0.3", "expected Field = value"},
-        BadCase{"ControlCharacter", false, "Height = 0.3", "Height = 0.3\x01", "control character"}),
+        BadCase{"ControlCharacter", false, "Height = 0.3", "Height = 0.3\x01", "control character"},
+        // What the file holds reaches the terminal escaped: bytes that are
+        // not UTF-8, C1 controls, and marks that reorder the text.
+        BadCase{"KeyNotUtf8", false, "Height = 0.3", "-\x92 = 1", "'-\\x92' is not a field name"},
+        BadCase{"NumberNotUtf8", false, "Height = 0.3", "Height = 1\x92", "Height = '1\\x92' is not a number"},
+        BadCase{"SectionWithDirectionMark", true, "[Scale]", "[\"Side\xE2\x80\xAERing\"]",
+                "unknown section 'Side\\u202eRing'"},
+        BadCase{"C1AfterTheString", true, "\"board.obj\"", "\"board.obj\" \xC2\x9B" "2J", "unexpected '\\u009b2J'"},
+        BadCase{"LineNotUtf8", false, "Height = 0.3", "Height\xFF 0.3", "got 'Height\\xff 0.3'"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class AssetFileTest : public ::testing::Test {
