@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/touch_surface.h"
+#include "features/menu_script.h"
 #include "presentation/sound_player.h"
 #include "scenes/board_scene.h"
 #include "tests/board/board_fixture.h"
