@@ -62,6 +62,45 @@ class MenuBoard {
   std::unique_ptr<UiTaps> taps_;
 };
 
+// On a phone about 411 dp wide, 48 dp are some 126 canvas units.
+constexpr float MIN_TOUCH_TARGET = 126;
+
+TEST(BoardMenu, EveryControlIsThumbSizedOnScreenAndApartFromTheOthersFromTallToSquatPhones) {
+  const char* const controls[] = {"CloseButton", "BgmMenuItem", "SfxMenuItem", "TimerMenuItem", "HintMenuItem",
+                                  "VfxMenuItem", "FpsMenuItem", "SolveButton", "ResetButton"};
+  for (const int height : {2520, 2340, 2160, 1920, 1620, 1440}) {  // 9:21 to 3:4
+    SCOPED_TRACE("1080x" + std::to_string(height));
+    MenuBoard b;
+    b.display().SetScreenSize(WIDTH, height);
+    UiEventSystem ui;
+    ui.LayoutCanvases(b.scene(), WIDTH, height);
+    b.Open();
+    struct Box {
+      std::string name;
+      glm::vec2 lo, hi;
+    };
+    std::vector<Box> boxes;
+    for (const char* name : controls) {
+      glm::vec3 c[4];
+      b.scene().Find(name)->GetComponent<UiRect>()->WorldCorners(c);
+      const Box box{name, glm::vec2(c[0]), glm::vec2(c[2])};
+      EXPECT_GE(box.hi.x - box.lo.x, MIN_TOUCH_TARGET) << name;
+      EXPECT_GE(box.hi.y - box.lo.y, MIN_TOUCH_TARGET) << name;
+      // Clear of the screen's edges by more than a phone's rounded corners and notch take.
+      EXPECT_GE(box.lo.x, 40) << name;
+      EXPECT_LE(box.hi.x, CANVAS_REFERENCE_WIDTH - 40) << name;
+      EXPECT_GE(box.lo.y, 80) << name;
+      EXPECT_LE(box.hi.y, static_cast<float>(height) - 80) << name;
+      // Rows and buttons stand apart, so a thumb between two does not press both.
+      for (const Box& other : boxes) {
+        const glm::vec2 gap = glm::max(other.lo - box.hi, box.lo - other.hi);
+        EXPECT_GE(std::max(gap.x, gap.y), 16.0f) << name << " and " << other.name;
+      }
+      boxes.push_back(box);
+    }
+  }
+}
+
 TEST(BoardMenu, TheLimitMakesThirtyTheFrameRateWhilePlaying) {
   MenuBoard b;
   b.Open();
