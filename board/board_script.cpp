@@ -4,7 +4,7 @@
 // The start-up order matters: the settings menu reports the stored settings
 // while it initialises, so the board subscribes to it first; the slots are
 // coloured before the chains learn their rings; the tutorial state is chosen
-// last. Components that arrive later (menu, start overlay, shuffle, timer,
+// last. Components that arrive later (start overlay, shuffle, timer,
 // tutorial, chrome, effects) join where a comment names them.
 #include "board/board_script.h"
 

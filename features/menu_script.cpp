@@ -12,8 +12,8 @@ namespace zorvane {
 void MenuScript::Init(const std::string& /*versionKey*/) {
   settings = std::make_unique<zorvane::Settings>(GetRuntime().Prefs());
   // Each row inverts its setting, which stores it, and applies the new value.
-  auto bind = [this](MenuItemScript* item, bool (zorvane::Settings::*get)() const,
-                     void (zorvane::Settings::*set)(bool), void (MenuScript::*updated)()) {
+  auto bind = [this](MenuItemScript* item, bool (zorvane::Settings::*get)() const, void (zorvane::Settings::*set)(bool),
+                     void (MenuScript::*updated)()) {
     if (!item) return;
     item->OnPressed.Subscribe([this, get, set, updated] {
       (settings.get()->*set)(!(settings.get()->*get)());

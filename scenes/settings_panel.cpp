@@ -84,8 +84,8 @@ MenuItemScript& BuildRow(Scene& scene, SceneObject& panel, const RowSpec& spec, 
   Label(scene, "Symbol", row, {left + 70, 0}, {110, CONTROL_HEIGHT}, spec.symbol, 68, UiText::Align::Center,
         UI_ICON_FONT)
       .color = SYMBOL;
-  item.Text = &Label(scene, "Label", row, {left + 140 + 290, 0}, {580, CONTROL_HEIGHT}, spec.label, 48,
-                     UiText::Align::Left);
+  item.Text =
+      &Label(scene, "Label", row, {left + 140 + 290, 0}, {580, CONTROL_HEIGHT}, spec.label, 48, UiText::Align::Left);
   item.DisabledTextColor = TEXT_OFF;
   SceneObject& toggle = Element(scene, "Switch", row, {-left - 90, 0}, {150, CONTROL_HEIGHT});
   UiText& off = toggle.AddComponent<UiText>();
@@ -143,11 +143,11 @@ SettingsPanel BuildSettingsPanel(Scene& scene, SceneObject& canvas, ScalerScript
 
   // In the order the settings are declared in.
   const RowSpec rows[] = {
-      {"BgmMenuItem", "\uE405", "Music"},          // music_note
-      {"SfxMenuItem", "\uE050", "Sound effects"},  // volume_up
-      {"TimerMenuItem", "\uE425", "Timer"},        // timer
-      {"HintMenuItem", "\uE0F0", "Chain hints"},   // lightbulb
-      {"VfxMenuItem", "\uE65F", "Visual effects"},  // auto_awesome
+      {"BgmMenuItem", "\uE405", "Music"},             // music_note
+      {"SfxMenuItem", "\uE050", "Sound effects"},     // volume_up
+      {"TimerMenuItem", "\uE425", "Timer"},           // timer
+      {"HintMenuItem", "\uE0F0", "Chain hints"},      // lightbulb
+      {"VfxMenuItem", "\uE65F", "Visual effects"},    // auto_awesome
       {"FpsMenuItem", "\uE9E4", "Limit frame rate"},  // speed
   };
   const float pitch = CONTROL_HEIGHT + GAP;
@@ -160,12 +160,10 @@ SettingsPanel BuildSettingsPanel(Scene& scene, SceneObject& canvas, ScalerScript
   const float commandX = (ROW_WIDTH + GAP) / 4;
   UiText* solveLabel = nullptr;
   UiText* resetLabel = nullptr;
-  UiButton& solve =
-      BuildCommand(scene, panel, "SolveButton", "Show solved board", -commandX, commandY, {0.2f, 0.24f, 0.34f, 1},
-                   &solveLabel);
-  UiButton& reset =
-      BuildCommand(scene, panel, "ResetButton", "Erase all progress", commandX, commandY, {0.46f, 0.13f, 0.15f, 1},
-                   &resetLabel);
+  UiButton& solve = BuildCommand(scene, panel, "SolveButton", "Show solved board", -commandX, commandY,
+                                 {0.2f, 0.24f, 0.34f, 1}, &solveLabel);
+  UiButton& reset = BuildCommand(scene, panel, "ResetButton", "Erase all progress", commandX, commandY,
+                                 {0.46f, 0.13f, 0.15f, 1}, &resetLabel);
   ArmedButtonScript& armed = reset.Owner().AddComponent<ArmedButtonScript>();
   armed.Button = &reset;
   armed.Text = resetLabel;

@@ -38,9 +38,7 @@ class MenuBoard {
   ~MenuBoard() { GameSettings::ResetForTests(); }
 
   BoardRun& run() { return *run_; }
-  BoardScript& board() {
-    return *run_->rt().Scenes().ActiveScene()->Find("Board")->GetComponent<BoardScript>();
-  }
+  BoardScript& board() { return *run_->rt().Scenes().ActiveScene()->Find("Board")->GetComponent<BoardScript>(); }
   Scene& scene() { return *run_->rt().Scenes().ActiveScene(); }
   PreferenceStore& prefs() { return *prefs_; }
   MenuScript& menu() { return *board().MenuScript; }

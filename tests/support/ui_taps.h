@@ -15,8 +15,7 @@ namespace zorvane::testing {
 
 class UiTaps {
  public:
-  UiTaps(Scene& scene, int screenWidth, int screenHeight)
-      : scene_(scene), width_(screenWidth), height_(screenHeight) {
+  UiTaps(Scene& scene, int screenWidth, int screenHeight) : scene_(scene), width_(screenWidth), height_(screenHeight) {
     ui_.LayoutCanvases(scene_, width_, height_);
   }
 
