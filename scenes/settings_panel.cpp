@@ -100,13 +100,15 @@ MenuItemScript& BuildRow(Scene& scene, SceneObject& panel, const RowSpec& spec, 
   return item;
 }
 
+// A command button carries its text itself, so what it says is read off the button.
 UiButton& BuildCommand(Scene& scene, SceneObject& panel, const char* name, const std::string& text, float x, float y,
-                       const Color& color, UiText** label) {
+                       const Color& color) {
   SceneObject& o = Element(scene, name, panel, {x, y}, {(ROW_WIDTH - GAP) / 2, CONTROL_HEIGHT});
   Fill(o, color);
-  UiButton& button = o.AddComponent<UiButton>();
-  *label = &Label(scene, "Label", o, {0, 0}, {(ROW_WIDTH - GAP) / 2 - 40, CONTROL_HEIGHT}, text, 40);
-  return button;
+  UiText& label = o.AddComponent<UiText>();
+  label.text = text;
+  label.fontSize = 40;
+  return o.AddComponent<UiButton>();
 }
 
 }  // namespace
@@ -158,15 +160,13 @@ SettingsPanel BuildSettingsPanel(Scene& scene, SceneObject& canvas, ScalerScript
   // The commands stand apart from the switches, side by side.
   const float commandY = firstRowY - pitch * 6 - GAP;
   const float commandX = (ROW_WIDTH + GAP) / 4;
-  UiText* solveLabel = nullptr;
-  UiText* resetLabel = nullptr;
-  UiButton& solve = BuildCommand(scene, panel, "SolveButton", "Show solved board", -commandX, commandY,
-                                 {0.2f, 0.24f, 0.34f, 1}, &solveLabel);
-  UiButton& reset = BuildCommand(scene, panel, "ResetButton", "Erase all progress", commandX, commandY,
-                                 {0.46f, 0.13f, 0.15f, 1}, &resetLabel);
+  UiButton& solve =
+      BuildCommand(scene, panel, "SolveButton", "Show solved board", -commandX, commandY, {0.2f, 0.24f, 0.34f, 1});
+  UiButton& reset =
+      BuildCommand(scene, panel, "ResetButton", "Erase all progress", commandX, commandY, {0.46f, 0.13f, 0.15f, 1});
   ArmedButtonScript& armed = reset.Owner().AddComponent<ArmedButtonScript>();
   armed.Button = &reset;
-  armed.Text = resetLabel;
+  armed.Text = reset.Owner().GetComponent<UiText>();
   armed.IdleText = "Erase all progress";
   armed.ArmedText = "Tap again to erase everything";
 
