@@ -4,18 +4,21 @@
 // The start-up order matters: the settings menu reports the stored settings
 // while it initialises, so the board subscribes to it first; the slots are
 // coloured before the chains learn their rings; the tutorial state is chosen
-// last. Components that arrive later (menu, start overlay, shuffle, timer,
+// last. Components that arrive later (start overlay, shuffle, timer,
 // tutorial, chrome, effects) join where a comment names them.
 #include "board/board_script.h"
 
 #include "board/board_arrangement.h"
 #include "board/touch_surface.h"
 #include "features/adaptive_resolution_manager.h"
+#include "features/armed_button_script.h"
 #include "features/game_settings.h"
+#include "features/menu_script.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/quoted.h"
 #include "platform/core/runtime.h"
+#include "platform/core/ui.h"
 #include "presentation/sound_player.h"
 
 namespace zorvane {
@@ -40,12 +43,14 @@ void BoardScript::Start() {
   saveKey = std::string(VERSION_KEY) + PuzzleKey;
   // The version marker is written once and never changed.
   if (!prefs.HasKey(VERSION_KEY)) prefs.SetInt(VERSION_KEY, 1);
-  // The settings menu subscribes and applies the stored switches here, then
-  // the start overlay subscribes. Until the menu exists, the board applies
-  // the two sound switches itself (on when absent).
-  if (AudioScript) {
-    AudioScript->ToggleSfx(prefs.GetInt("v1.0-sfx", 1) != 0);
-    AudioScript->ToggleBgm(prefs.GetInt("v1.0-bgm", 1) != 0);
+  // The board hears the settings menu first, because the menu reports the
+  // stored hint switch and frame-rate limit while it applies all six
+  // switches. The start overlay subscribes after it.
+  if (MenuScript) {
+    MenuScript->OnChange.Subscribe([this](bool open) { MenuChanged(open); });
+    MenuScript->OnHintChange.Subscribe([this](bool value) { HintChanged(value); });
+    MenuScript->OnRefreshFramerate.Subscribe([this] { RefreshFrameRate(); });
+    MenuScript->Init(VERSION_KEY);
   }
   // The stored arrangement, then the palette's lookup, then every slot in its stored colour.
   Load();
@@ -70,7 +75,9 @@ void BoardScript::Start() {
     chain->OnMoveMade.Subscribe([this](const Move& m) { MoveMade(m); });
     chain->OnStepMade.Subscribe([this] { StepMade(); });
   }
-  // The shuffle button's press and release and the command buttons' clicks bind here.
+  // The shuffle button's press and release and the chrome's command buttons bind here.
+  if (SolveButton) SolveButton->onClick.Subscribe([this] { Solve(); });
+  if (ResetButton) ResetButton->OnConfirmed.Subscribe([this] { Reset(); });
   // With both histories empty, undo and redo start switched off.
   UpdateCommandButtons();
   // The reference menu is hidden here.
@@ -180,6 +187,18 @@ void BoardScript::Solve() {
   RefreshFrameRate();
 }
 
+void BoardScript::Reset() {
+  // Every board's arrangement, the settings, the records and both markers go;
+  // the scene then starts again as on the first run, tutorial included.
+  Runtime& rt = GetRuntime();
+  rt.Prefs().DeleteAll();
+  rt.Scenes().LoadScene(rt.Scenes().ActiveSceneName());
+}
+
+void BoardScript::ShowSettings() {
+  if (MenuScript) MenuScript->Show();
+}
+
 void BoardScript::UndoAnimationFinished() {
   Save();
   UpdateCommandButtons();
@@ -199,6 +218,12 @@ void BoardScript::RefreshFrameRate() {
 void BoardScript::LowerFrameRate() {
   GetRuntime().GetDisplay().SetTargetFrameRate(state == State::Regular ? GameSettings::MIN_FRAME_RATE
                                                                        : GameSettings::ACTIVE_MAX_FRAME_RATE);
+}
+
+void BoardScript::MenuChanged(bool /*open*/) {
+  RefreshFrameRate();
+  // The chrome hides its controls while the panel is open, and shows them
+  // again when it closes, here.
 }
 
 void BoardScript::HintChanged(bool value) {

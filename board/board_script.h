@@ -20,8 +20,11 @@
 namespace zorvane {
 
 class AdaptiveResolutionManager;
+class ArmedButtonScript;
+class MenuScript;
 class SoundPlayer;
 class TouchSurface;
+class UiButton;
 
 class BoardScript final : public Component {
  public:
@@ -46,6 +49,11 @@ class BoardScript final : public Component {
   BoardShake* BoardShakeScript = nullptr;
   BoardGrow* BoardGrowScript = nullptr;
   SolveEffects* SolveEffectScript = nullptr;  // the solve pulse, its sound and glow
+  zorvane::MenuScript* MenuScript = nullptr;  // the settings panel
+  // The two rarely used commands; they sit on the settings panel.
+  UiButton* SolveButton = nullptr;
+  // Erasing everything asks for a second press; the board hears the confirmed one.
+  ArmedButtonScript* ResetButton = nullptr;
 
   // ---- start-up and the frame tick ----------------------------------------
   void Start() override;
@@ -66,10 +74,13 @@ class BoardScript final : public Component {
   void Undo();
   void Redo();
   void Solve();
+  void Reset();
+  void ShowSettings();
   void UndoAnimationFinished();
   void UpdateCommandButtons();
   void RefreshFrameRate();
   void LowerFrameRate();
+  void MenuChanged(bool open);
   void HintChanged(bool value);
   void PlaySolveEffects();
 

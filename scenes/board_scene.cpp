@@ -21,6 +21,7 @@
 #include "scenes/board_rolls.h"
 #include "scenes/board_view_layout.h"
 #include "scenes/scene_assets.h"
+#include "scenes/settings_panel.h"
 
 namespace zorvane {
 
@@ -156,7 +157,7 @@ BoardViewLayout& BuildTouchSurface(Scene& scene, const BoardGeometry& geometry, 
 // Fits the camera when it is created, so the touch surface is laid out before
 // the board starts, and again whenever the screen or the zoom changes. Until
 // the chrome exists, the camera change goes straight to the board's surface.
-void BuildScaler(Scene& scene, Camera& camera, BoardViewLayout& view) {
+ScalerScript& BuildScaler(Scene& scene, Camera& camera, BoardViewLayout& view) {
   SceneObject& scalerObject = scene.CreateObject("Scaler");
   ScalerScript& scaler = scalerObject.AddComponent<ScalerScript>();
   scaler.CameraTransform = &camera.Owner();
@@ -166,6 +167,7 @@ void BuildScaler(Scene& scene, Camera& camera, BoardViewLayout& view) {
     const Display& display = rt.GetDisplay();
     view.Apply(display.Width(), display.Height());
   };
+  return scaler;
 }
 
 }  // namespace
@@ -242,11 +244,19 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   Camera& camera = BuildCamera(scene);
   const InputLayoutData& layout = assets.Add<InputLayoutData>(LayoutOf(geometry));
   BoardViewLayout& view = BuildTouchSurface(scene, geometry, layout, camera, board);
-  BuildScaler(scene, camera, view);
+  ScalerScript& scaler = BuildScaler(scene, camera, view);
   AudioScript& audio = BuildBoardAudio(scene, assets);
   board.AudioScript = &audio;
   BuildBoardEffects(scene, geometry, view, *scene.Find("Post-process Volume")->GetComponent<PostProcessVolume>(),
                     audio, board);
+
+  // The settings panel lies over everything else on the board's canvas. It
+  // opens from the settings button, which comes with the chrome.
+  const SettingsPanel panel = BuildSettingsPanel(scene, view.Owner(), scaler, *board.AudioScript,
+                                                 *camera.Owner().GetComponent<PostProcessLayer>());
+  board.MenuScript = panel.menu;
+  board.SolveButton = panel.solveButton;
+  board.ResetButton = panel.resetButton;
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];

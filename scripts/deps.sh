@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config locales
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libglm-dev libsqlite3-dev
-  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core fonts-material-design-icons-iconfont
   xvfb
 )
 if [ "${1:-}" = fuzz ]; then

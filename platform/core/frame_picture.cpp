@@ -153,6 +153,7 @@ class UiWalk {
     d.text = &text.text;
     d.textKey = TextKey(text.text);
     d.fontSize = text.fontSize;
+    d.icons = text.font == UI_ICON_FONT;
     d.align = text.align;
     d.color = color;
     out_->push_back(d);
@@ -279,7 +280,7 @@ bool Same(const UiDraw& a, const UiDraw& b) {
     return true;
   }
   return a.textKey == b.textKey && Near(a.model, b.model) && Near(a.lo, b.lo, GEOMETRY_TOLERANCE) &&
-         Near(a.hi, b.hi, GEOMETRY_TOLERANCE) && a.fontSize == b.fontSize && a.align == b.align;
+         Near(a.hi, b.hi, GEOMETRY_TOLERANCE) && a.fontSize == b.fontSize && a.icons == b.icons && a.align == b.align;
 }
 
 template <typename T>

@@ -78,6 +78,7 @@ struct UiDraw {
   const std::string* text = nullptr;  // alive for the frame only
   uint64_t textKey = 0;
   float fontSize = 0;
+  bool icons = false;  // drawn in the icon font
   UiText::Align align = UiText::Align::Center;
   Color color{1};  // group alpha and button tint included
 };

@@ -86,10 +86,16 @@ class UiImage final : public Component {
   bool raycastTarget = true;
 };
 
+// The face a text is drawn in: the text face, or the icon font, whose
+// symbols sit at private code points ("\uE405" is a note of music).
+inline constexpr const char* UI_TEXT_FONT = "";
+inline constexpr const char* UI_ICON_FONT = "icons";
+
 class UiText final : public Component {
  public:
   enum class Align { Left, Center, Right };
   std::string text;
+  std::string font = UI_TEXT_FONT;  // UI_TEXT_FONT or UI_ICON_FONT
   float fontSize = 48;  // canvas units
   Color color{1, 1, 1, 1};
   Align align = Align::Center;

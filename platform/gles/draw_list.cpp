@@ -11,6 +11,10 @@ glm::vec2 ToCanvas(const glm::mat4& m, const glm::vec2& p) { return glm::vec2(m 
 }  // namespace
 
 void ExpandUi(const std::vector<UiDraw>& draws, FontAtlas* font, std::vector<UiQuad>* out) {
+  ExpandUi(draws, UiFonts{font, nullptr}, out);
+}
+
+void ExpandUi(const std::vector<UiDraw>& draws, const UiFonts& fonts, std::vector<UiQuad>* out) {
   for (const UiDraw& d : draws) {
     if (d.kind == UiDraw::Kind::Image) {
       UiQuad q;
@@ -20,6 +24,7 @@ void ExpandUi(const std::vector<UiDraw>& draws, FontAtlas* font, std::vector<UiQ
       out->push_back(q);
       continue;
     }
+    FontAtlas* font = d.icons ? fonts.icons : fonts.text;
     if (!font || !d.text) continue;
     for (const GlyphQuad& g : LayoutText(*font, *d.text, d.fontSize, d.align, d.lo, d.hi)) {
       UiQuad q;
@@ -32,18 +37,20 @@ void ExpandUi(const std::vector<UiDraw>& draws, FontAtlas* font, std::vector<UiQ
       q.cell[2] = {g.cellMax.x, g.cellMax.y};
       q.cell[3] = {g.cellMax.x, g.cellMin.y};
       q.color = d.color;
-      q.kind = UiQuadKind::Text;
+      q.kind = d.icons ? UiQuadKind::Icon : UiQuadKind::Text;
       out->push_back(q);
     }
   }
 }
 
-std::vector<UiQuad> CollectUi(const Scene& scene, FontAtlas* font) {
+std::vector<UiQuad> CollectUi(const Scene& scene, FontAtlas* font) { return CollectUi(scene, UiFonts{font, nullptr}); }
+
+std::vector<UiQuad> CollectUi(const Scene& scene, const UiFonts& fonts) {
   std::vector<UiDraw> draws;
   std::vector<const SceneObject*> roots;
   CollectUiDraws(scene, &draws, &roots);
   std::vector<UiQuad> quads;
-  ExpandUi(draws, font, &quads);
+  ExpandUi(draws, fonts, &quads);
   return quads;
 }
 

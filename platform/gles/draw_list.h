@@ -17,6 +17,7 @@ namespace zorvane {
 enum class UiQuadKind {
   Solid = 0,  // a flat rectangle of the colour
   Text = 1,   // a glyph: `cell` is its rectangle in the font atlas, in pixels
+  Icon = 2,   // a glyph of the icon font, from its own atlas
 };
 
 struct UiQuad {
@@ -27,11 +28,20 @@ struct UiQuad {
   UiQuadKind kind = UiQuadKind::Solid;
 };
 
-// Appends the quads of the UI elements to `out`, in order. `font` may be
-// nullptr (texts are then left out).
+// The faces texts are drawn in; either may be nullptr, and the texts set in
+// it are then left out.
+struct UiFonts {
+  FontAtlas* text = nullptr;
+  FontAtlas* icons = nullptr;
+};
+
+// Appends the quads of the UI elements to `out`, in order.
+void ExpandUi(const std::vector<UiDraw>& draws, const UiFonts& fonts, std::vector<UiQuad>* out);
+// With the text face alone (icons are left out).
 void ExpandUi(const std::vector<UiDraw>& draws, FontAtlas* font, std::vector<UiQuad>* out);
 
 // The UI of every canvas as quads (see CollectUiDraws for the order).
 std::vector<UiQuad> CollectUi(const Scene& scene, FontAtlas* font);
+std::vector<UiQuad> CollectUi(const Scene& scene, const UiFonts& fonts);
 
 }  // namespace zorvane

@@ -29,6 +29,7 @@ namespace {
 // The models the game always draws; a renderer without them has nothing to show.
 constexpr const char* REQUIRED_MESHES[] = {"board", "tetrahedron"};
 constexpr const char* FONT_FILE = "fonts/DejaVuSans.ttf";
+constexpr const char* ICON_FONT_FILE = "fonts/MaterialIcons-Regular.ttf";
 constexpr const char* MODELS_FOLDER = "models";
 
 // How the bloom intensity scales the glow. A resting intensity of 0.3 gives
@@ -81,7 +82,7 @@ class GlesRenderer final : public Renderer {
   void DrawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& view);
   void DrawSprites(const std::vector<SpriteDraw>& draws, const glm::mat4& viewProjection);
   void DrawUi(const std::vector<UiDraw>& draws, int width, int height);
-  void UploadAtlas();
+  void UploadAtlas(FontAtlas& font, GLuint* texture, int* height);
 
   GlProgram mesh_, sprite_, ui_, composite_;
   Bloom bloom_;
@@ -90,6 +91,11 @@ class GlesRenderer final : public Renderer {
   FontAtlas font_;
   GLuint atlas_ = 0;
   int atlasHeight_ = 0;
+  // Icons are baked only as the UI first shows them, so their atlas stays small.
+  FontAtlas icons_;
+  bool hasIcons_ = false;
+  GLuint iconAtlas_ = 0;
+  int iconAtlasHeight_ = 0;
   GLuint quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
   std::vector<UiVertex> uiVertices_;
   std::vector<UiQuad> quads_;
@@ -114,6 +120,7 @@ GlesRenderer::~GlesRenderer() {
   const GLuint arrays[] = {quadVao_, uiVao_, emptyVao_};
   glDeleteVertexArrays(3, arrays);
   if (atlas_) glDeleteTextures(1, &atlas_);
+  if (iconAtlas_) glDeleteTextures(1, &iconAtlas_);
 }
 
 bool GlesRenderer::Init(const RenderSettings& s, std::string* error) {
@@ -136,6 +143,9 @@ bool GlesRenderer::Init(const RenderSettings& s, std::string* error) {
   for (const char* name : REQUIRED_MESHES)
     if (!LoadMesh(name, error)) return false;
   if (!font_.Load(settings.assetsFolder / FONT_FILE, error)) return false;
+  std::string iconError;
+  hasIcons_ = icons_.Load(settings.assetsFolder / ICON_FONT_FILE, &iconError);
+  if (!hasIcons_) LogWarn("render: icons are not drawn: ", iconError);
 
   // The sprite quad: two triangles over -0.5 .. 0.5.
   const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
@@ -374,31 +384,33 @@ void GlesRenderer::DrawSprites(const std::vector<SpriteDraw>& draws, const glm::
   glBindVertexArray(0);
 }
 
-void GlesRenderer::UploadAtlas() {
-  if (!font_.dirty && atlas_) return;
-  if (!atlas_) glGenTextures(1, &atlas_);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+void GlesRenderer::UploadAtlas(FontAtlas& font, GLuint* texture, int* height) {
+  if (!font.dirty && *texture) return;
+  if (!*texture) glGenTextures(1, texture);
+  glBindTexture(GL_TEXTURE_2D, *texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.Width(), font_.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, font_.Pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.Width(), font.Height(), 0, GL_RED, GL_UNSIGNED_BYTE, font.Pixels().data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  atlasHeight_ = font_.Height();
-  font_.dirty = false;
+  *height = font.Height();
+  font.dirty = false;
 }
 
 void GlesRenderer::DrawUi(const std::vector<UiDraw>& draws, int width, int height) {
   quads_.clear();
-  ExpandUi(draws, &font_, &quads_);
+  ExpandUi(draws, UiFonts{&font_, hasIcons_ ? &icons_ : nullptr}, &quads_);
   const std::vector<UiQuad>& quads = quads_;
   if (quads.empty()) return;
-  UploadAtlas();
+  UploadAtlas(font_, &atlas_, &atlasHeight_);
+  // An icon atlas is made even before any icon shows, so its sampler always has a texture.
+  UploadAtlas(icons_, &iconAtlas_, &iconAtlasHeight_);
   uiVertices_.clear();
   uiVertices_.reserve(quads.size() * 6);
   for (const UiQuad& q : quads) {
-    const float kind = q.kind == UiQuadKind::Text ? 1.0f : 0.0f;
+    const auto kind = static_cast<float>(q.kind);
     for (int corner : {0, 1, 2, 0, 2, 3})
       uiVertices_.push_back({q.corner[corner].x, q.corner[corner].y, q.cell[corner].x, q.cell[corner].y, q.color.r,
                              q.color.g, q.color.b, q.color.a, kind});
@@ -418,6 +430,12 @@ void GlesRenderer::DrawUi(const std::vector<UiDraw>& draws, int width, int heigh
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glUniform1i(ui_.Uniform("uAtlas"), 0);
+  glUniform2f(ui_.Uniform("uIconAtlasSize"), static_cast<float>(icons_.Width()),
+              static_cast<float>(std::max(iconAtlasHeight_, 1)));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, iconAtlas_);
+  glUniform1i(ui_.Uniform("uIconAtlas"), 1);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),

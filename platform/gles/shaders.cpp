@@ -103,13 +103,14 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aKind;
 uniform mat4 uProjection;
 uniform vec2 uAtlasSize;
+uniform vec2 uIconAtlasSize;
 out vec2 vUv;
 out vec4 vColor;
 flat out int vKind;
 void main() {
-  vUv = aCell / uAtlasSize;
-  vColor = aColor;
   vKind = int(aKind + 0.5);
+  vUv = aCell / (vKind == 2 ? uIconAtlasSize : uAtlasSize);
+  vColor = aColor;
   gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
@@ -120,13 +121,14 @@ in vec2 vUv;
 in vec4 vColor;
 flat in int vKind;
 uniform sampler2D uAtlas;
+uniform sampler2D uIconAtlas;
 out vec4 fragColor;
 void main() {
   float alpha = 1.0;
-  if (vKind == 1) {
+  if (vKind != 0) {
     // The distance field is 0.5 on the outline; the ramp is one screen
-    // pixel wide whatever the text's size.
-    float d = texture(uAtlas, vUv).r;
+    // pixel wide whatever the text's size. Icons have an atlas of their own.
+    float d = vKind == 2 ? texture(uIconAtlas, vUv).r : texture(uAtlas, vUv).r;
     float w = max(fwidth(d) * 0.7, 1e-4);
     alpha = smoothstep(0.5 - w, 0.5 + w, d);
   }

@@ -86,7 +86,7 @@ BoardScript& ReloadScene(BoardRun& run, const char* scene) {
 
 class BoardStart : public ::testing::TestWithParam<SceneCase> {};
 
-TEST_P(BoardStart, FirstRunShowsTheSolvedBoardInTheTutorialAndStoresOnlyTheVersion) {
+TEST_P(BoardStart, FirstRunShowsTheSolvedBoardInTheTutorialAndStoresOnlyTheVersionAndTheSettings) {
   const SceneCase& c = GetParam();
   auto prefs = MakeMemoryPreferenceStore();
   BoardRun run(c.scene, prefs.get());
@@ -99,10 +99,15 @@ TEST_P(BoardStart, FirstRunShowsTheSolvedBoardInTheTutorialAndStoresOnlyTheVersi
     EXPECT_EQ(s->Tetra->TargetColor(), (*board.BoardColor)[s->DefaultColor].DefaultColor) << s->Id;
   }
   run.Frames(60);
+  // The settings menu writes its six switches back as it starts; no arrangement is stored.
+  const std::vector<PrefEntry> want = {{kVersionKey, 1},   {"v1.0-bgm", 1}, {"v1.0-fps", 0},  {"v1.0-hint", 1},
+                                       {"v1.0-sfx", 1},    {"v1.0-timer", 0}, {"v1.0-vfx", 1}};
   const std::vector<PrefEntry> entries = prefs->Entries();
-  ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].key, kVersionKey);
-  EXPECT_EQ(entries[0].value, PrefValue(1));
+  ASSERT_EQ(entries.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(entries[i].key, want[i].key);
+    EXPECT_EQ(entries[i].value, want[i].value) << want[i].key;
+  }
 
   board.Save();
   EXPECT_EQ(prefs->GetString(c.saveKey), Join(SolvedById(board)));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/touch_surface.h"
+#include "features/menu_script.h"
 #include "presentation/sound_player.h"
 #include "scenes/board_scene.h"
 #include "tests/board/board_fixture.h"
@@ -61,6 +62,7 @@ class StandInBoard {
       board_ = &BuildBoardScene(s, EasyBoardSettings());
       board_->UiBoardScript = &surface;
       board_->AudioScript = &player;
+      board_->MenuScript->AudioScript = &player;
     });
     rt.Scenes().LoadScene(0);
     rt.RunFrame();  // loads
@@ -97,6 +99,7 @@ TEST(BoardWiring, StartUpHandsTheSurfaceTheBoardOnceBeforeTheChainsKnowTheirRing
   EXPECT_EQ(prefs->GetString(key), run.board().ArrangementText());
 }
 
+// The settings menu applies the switches as the board starts it, music first.
 TEST(BoardWiring, StartUpAppliesTheStoredSoundSwitchesAndTheFrameTickTicksThePlayer) {
   struct Case {
     const char* name;
@@ -105,10 +108,11 @@ TEST(BoardWiring, StartUpAppliesTheStoredSoundSwitchesAndTheFrameTickTicksThePla
     std::vector<std::string> calls;
   };
   const std::vector<Case> cases = {
-      {"nothing stored", -1, -1, {"ToggleSfx on", "ToggleBgm on"}},
-      {"effects off", 0, 1, {"ToggleSfx off", "ToggleBgm on"}},
-      {"music off", 1, 0, {"ToggleSfx on", "ToggleBgm off"}},
-      {"both off", 0, 0, {"ToggleSfx off", "ToggleBgm off"}},
+      {"nothing stored", -1, -1, {"ToggleBgm on", "ToggleSfx on"}},
+      {"effects off", 0, 1, {"ToggleBgm on", "ToggleSfx off"}},
+      {"music off", 1, 0, {"ToggleBgm off", "ToggleSfx on"}},
+      {"both off", 0, 0, {"ToggleBgm off", "ToggleSfx off"}},
+      {"any other number is on", 7, 2, {"ToggleBgm on", "ToggleSfx on"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -226,5 +226,35 @@ TEST(UiDrawListTest, TextsBecomeGlyphsInsideTheirRectangle) {
   EXPECT_EQ(CollectUi(s.scene(), nullptr).size(), 1u);
 }
 
+TEST(UiDrawListTest, IconsComeFromTheIconFontAndAreLeftOutWithoutIt) {
+  BareScene s;
+  FontAtlas text, icons;
+  ASSERT_TRUE(text.Load(testing::BuildAssets() / "fonts" / "DejaVuSans.ttf", nullptr));
+  ASSERT_TRUE(icons.Load(testing::BuildAssets() / "fonts" / "MaterialIcons-Regular.ttf", nullptr));
+  SceneObject& label = s.scene().CreateObject("Label", &s.canvas());
+  label.AddComponent<UiRect>().size = {400, 120};
+  label.AddComponent<UiText>().text = "Music";
+  SceneObject& symbol = s.scene().CreateObject("Symbol", &s.canvas());
+  symbol.AddComponent<UiRect>().size = {120, 120};
+  UiText& note = symbol.AddComponent<UiText>();
+  note.text = "\uE405\uE5CD";  // a note of music, a cross
+  note.font = UI_ICON_FONT;
+
+  const std::vector<UiQuad> both = CollectUi(s.scene(), UiFonts{&text, &icons});
+  ASSERT_EQ(both.size(), 5u + 2u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(both[i].kind, UiQuadKind::Text) << i;
+  for (size_t i = 5; i < 7; ++i) EXPECT_EQ(both[i].kind, UiQuadKind::Icon) << i;
+  // Without the icon font the icons are left out rather than drawn as the text face's "?".
+  EXPECT_EQ(CollectUi(s.scene(), UiFonts{&text, nullptr}).size(), 5u);
+  EXPECT_EQ(CollectUi(s.scene(), UiFonts{nullptr, &icons}).size(), 2u);
+
+  // A text that changes face is a new picture.
+  FramePicture before, after;
+  CollectPicture(s.scene(), nullptr, PictureDefaults{}, 540, 960, 540, 960, &before);
+  note.font = UI_TEXT_FONT;
+  CollectPicture(s.scene(), nullptr, PictureDefaults{}, 540, 960, 540, 960, &after);
+  EXPECT_FALSE(after.SameAs(before));
+}
+
 }  // namespace
 }  // namespace zorvane
