@@ -8,9 +8,8 @@
 namespace zorvane {
 
 class BoardChrome {
-public:
-  // Ticks the reference menu's buttons and the focus rings, and eases the
-  // chrome's alpha.
+ public:
+  // Ticks the reference menu's buttons and the focus rings, and eases the chrome's alpha.
   virtual void ExplicitLateUpdate() = 0;
   // The whole chrome stops / resumes being interactive and taking touches.
   virtual void DisableUi() = 0;
@@ -21,23 +20,22 @@ public:
   // Fades the chrome out (settings open) or back in.
   virtual void HideUi() = 0;
   virtual void ShowUi() = 0;
-  // Raised after every press of the reference button; nullptr without a
-  // reference menu.
-  virtual Event<> *ReferenceClicked() = 0;
+  // Raised after every press of the reference button; nullptr without a reference menu.
+  virtual Event<>* ReferenceClicked() = 0;
 
-protected:
+ protected:
   // Never deleted through this interface: the chrome is a scene component.
   ~BoardChrome() = default;
 };
 
 // Press and hold on the shuffle button scrambles the board.
 class BoardShuffler {
-public:
+ public:
   virtual void StartShuffle() = 0;
   virtual void StopShuffle() = 0;
 
-protected:
+ protected:
   ~BoardShuffler() = default;
 };
 
-} // namespace zorvane
+}  // namespace zorvane

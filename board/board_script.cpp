@@ -24,45 +24,38 @@
 namespace zorvane {
 namespace {
 
-// Enough of a damaged text to recognise it: a whole arrangement of the larger
-// board.
+// Enough of a damaged text to recognise it: a whole arrangement of the larger board.
 constexpr size_t STORED_TEXT_SHOWN = 200;
 
-} // namespace
+}  // namespace
 
 BoardScript::BoardScript() = default;
 BoardScript::~BoardScript() = default;
 
 void BoardScript::Start() {
-  Runtime &rt = GetRuntime();
-  PreferenceStore &prefs = rt.Prefs();
+  Runtime& rt = GetRuntime();
+  PreferenceStore& prefs = rt.Prefs();
 
-  // The platform's one-time set-up; only the first scene of the process to
-  // start has it take effect.
+  // The platform's one-time set-up; only the first scene of the process to start has it take effect.
   GameSettings::Init(rt.GetDisplay());
-  // One colour index per slot, reused by every save, under this puzzle's own
-  // key.
+  // One colour index per slot, reused by every save, under this puzzle's own key.
   saveBuffer.assign(Slots.size(), 0);
   saveKey = std::string(VERSION_KEY) + PuzzleKey;
   // The version marker is written once and never changed.
-  if (!prefs.HasKey(VERSION_KEY))
-    prefs.SetInt(VERSION_KEY, 1);
+  if (!prefs.HasKey(VERSION_KEY)) prefs.SetInt(VERSION_KEY, 1);
   // The board hears the settings menu first, because the menu reports the
   // stored hint switch and frame-rate limit while it applies all six
   // switches. The start overlay subscribes after it.
   if (MenuScript) {
     MenuScript->OnChange.Subscribe([this](bool open) { MenuChanged(open); });
-    MenuScript->OnHintChange.Subscribe(
-        [this](bool value) { HintChanged(value); });
+    MenuScript->OnHintChange.Subscribe([this](bool value) { HintChanged(value); });
     MenuScript->OnRefreshFramerate.Subscribe([this] { RefreshFrameRate(); });
     MenuScript->Init(VERSION_KEY);
   }
-  // The stored arrangement, then the palette's lookup, then every slot in its
-  // stored colour.
+  // The stored arrangement, then the palette's lookup, then every slot in its stored colour.
   Load();
-  if (BoardColor)
-    BoardColor->Init();
-  for (SlotScript *slot : Slots) {
+  if (BoardColor) BoardColor->Init();
+  for (SlotScript* slot : Slots) {
     const auto id = static_cast<size_t>(slot->Id);
     const int32_t color = id < saveBuffer.size() ? saveBuffer[id] : 0;
     slot->Init(static_cast<ElementColor>(color), *BoardColor);
@@ -72,52 +65,37 @@ void BoardScript::Start() {
   moveExecutor = std::make_unique<MoveExecutor>(rt);
   // The tutorial is created from the executor and subscribed here.
   undoManager = std::make_unique<UndoManager>(*moveExecutor, AudioScript);
-  undoManager->OnAnimationFinished.Subscribe(
-      [this] { UndoAnimationFinished(); });
+  undoManager->OnAnimationFinished.Subscribe([this] { UndoAnimationFinished(); });
   // The shuffler gets the executor and its fill gauge and subscribes here.
   // Opening or folding the fan is interaction too.
   if (UiScript)
-    if (Event<> *clicked = UiScript->ReferenceClicked())
-      clicked->Subscribe([this] { RefreshFrameRate(); });
-  // The touch surface, then every chain; the board hears each chain's steps and
-  // drag moves.
+    if (Event<>* clicked = UiScript->ReferenceClicked()) clicked->Subscribe([this] { RefreshFrameRate(); });
+  // The touch surface, then every chain; the board hears each chain's steps and drag moves.
   if (UiBoardScript)
-    UiBoardScript->Init(
-        *this, [this](bool on) { SelectCallback(on); },
-        [this] { DragFinishedCallback(); });
-  for (ChainScript *chain : Chains) {
+    UiBoardScript->Init(*this, [this](bool on) { SelectCallback(on); }, [this] { DragFinishedCallback(); });
+  for (ChainScript* chain : Chains) {
     chain->Init(AudioScript);
-    chain->OnMoveMade.Subscribe([this](const Move &m) { MoveMade(m); });
+    chain->OnMoveMade.Subscribe([this](const Move& m) { MoveMade(m); });
     chain->OnStepMade.Subscribe([this] { StepMade(); });
   }
   // The shuffle button's press and release and the chrome's command buttons.
   if (ShuffleEventTrigger) {
-    ShuffleEventTrigger->Add(UiEventType::PointerDown,
-                             [this](const PointerData &) { StartShuffle(); });
-    ShuffleEventTrigger->Add(UiEventType::PointerUp,
-                             [this](const PointerData &) { StopShuffle(); });
+    ShuffleEventTrigger->Add(UiEventType::PointerDown, [this](const PointerData&) { StartShuffle(); });
+    ShuffleEventTrigger->Add(UiEventType::PointerUp, [this](const PointerData&) { StopShuffle(); });
   }
-  if (UndoButton)
-    UndoButton->onClick.Subscribe([this] { Undo(); });
-  if (RedoButton)
-    RedoButton->onClick.Subscribe([this] { Redo(); });
-  if (SettingsButton)
-    SettingsButton->onClick.Subscribe([this] { ShowSettings(); });
-  if (SolveButton)
-    SolveButton->onClick.Subscribe([this] { Solve(); });
-  if (ResetButton)
-    ResetButton->OnConfirmed.Subscribe([this] { Reset(); });
+  if (UndoButton) UndoButton->onClick.Subscribe([this] { Undo(); });
+  if (RedoButton) RedoButton->onClick.Subscribe([this] { Redo(); });
+  if (SettingsButton) SettingsButton->onClick.Subscribe([this] { ShowSettings(); });
+  if (SolveButton) SolveButton->onClick.Subscribe([this] { Solve(); });
+  if (ResetButton) ResetButton->OnConfirmed.Subscribe([this] { Reset(); });
   // With both histories empty, undo and redo start switched off.
   UpdateCommandButtons();
   // The reference menu is hidden here.
-  // Last, the state: the tutorial until its marker is stored, and then regular
-  // play.
+  // Last, the state: the tutorial until its marker is stored, and then regular play.
   if (!prefs.HasKey(TUTORIAL_KEY)) {
     state = State::Tutorial;
-    // The tutorial starts from the solved board; the stored arrangement is left
-    // alone.
-    for (SlotScript *slot : Slots)
-      slot->Reset();
+    // The tutorial starts from the solved board; the stored arrangement is left alone.
+    for (SlotScript* slot : Slots) slot->Reset();
     RefreshFrameRate();
   } else {
     state = State::Regular;
@@ -125,58 +103,47 @@ void BoardScript::Start() {
 }
 
 void BoardScript::FrameTick() {
-  for (SlotScript *slot : Slots)
-    slot->ExplicitLateUpdate();
-  for (ChainScript *chain : Chains)
-    chain->ExplicitLateUpdate();
-  if (UiScript)
-    UiScript->ExplicitLateUpdate();
-  if (AudioScript)
-    AudioScript->ExplicitLateUpdate();
-  if (BoardShakeScript)
-    BoardShakeScript->ExplicitLateUpdate();
-  if (BoardGrowScript)
-    BoardGrowScript->ExplicitLateUpdate();
+  for (SlotScript* slot : Slots) slot->ExplicitLateUpdate();
+  for (ChainScript* chain : Chains) chain->ExplicitLateUpdate();
+  if (UiScript) UiScript->ExplicitLateUpdate();
+  if (AudioScript) AudioScript->ExplicitLateUpdate();
+  if (BoardShakeScript) BoardShakeScript->ExplicitLateUpdate();
+  if (BoardGrowScript) BoardGrowScript->ExplicitLateUpdate();
   // The timer ticks here.
-  if (resolutionManager)
-    resolutionManager->FrameFinished();
+  if (resolutionManager) resolutionManager->FrameFinished();
 }
 
 bool BoardScript::IsSolved() const {
-  for (const SlotScript *slot : Slots)
-    if (!slot->IsSolved())
-      return false;
+  for (const SlotScript* slot : Slots)
+    if (!slot->IsSolved()) return false;
   return true;
 }
 
 std::string BoardScript::ArrangementText() const {
   std::vector<int32_t> buffer = saveBuffer;
   buffer.resize(Slots.size(), 0);
-  for (const SlotScript *slot : Slots) {
+  for (const SlotScript* slot : Slots) {
     const auto id = static_cast<size_t>(slot->Id);
-    if (id < buffer.size() && slot->Tetra)
-      buffer[id] = static_cast<int32_t>(slot->Tetra->ElementColor);
+    if (id < buffer.size() && slot->Tetra) buffer[id] = static_cast<int32_t>(slot->Tetra->ElementColor);
   }
   return FormatArrangement(buffer);
 }
 
 void BoardScript::Save() {
-  for (const SlotScript *slot : Slots) {
+  for (const SlotScript* slot : Slots) {
     const auto id = static_cast<size_t>(slot->Id);
-    if (id < saveBuffer.size() && slot->Tetra)
-      saveBuffer[id] = static_cast<int32_t>(slot->Tetra->ElementColor);
+    if (id < saveBuffer.size() && slot->Tetra) saveBuffer[id] = static_cast<int32_t>(slot->Tetra->ElementColor);
   }
   GetRuntime().Prefs().SetString(saveKey, FormatArrangement(saveBuffer));
 }
 
 void BoardScript::Load() {
   std::vector<int32_t> solved(saveBuffer.size(), 0);
-  for (const SlotScript *slot : Slots) {
+  for (const SlotScript* slot : Slots) {
     const auto id = static_cast<size_t>(slot->Id);
-    if (id < solved.size())
-      solved[id] = static_cast<int32_t>(slot->DefaultColor);
+    if (id < solved.size()) solved[id] = static_cast<int32_t>(slot->DefaultColor);
   }
-  PreferenceStore &prefs = GetRuntime().Prefs();
+  PreferenceStore& prefs = GetRuntime().Prefs();
   if (prefs.HasKey(saveKey)) {
     const std::string text = prefs.GetString(saveKey);
     ArrangementRead read = ReadArrangement(text, solved);
@@ -184,15 +151,13 @@ void BoardScript::Load() {
       saveBuffer = std::move(*read.colors);
       return;
     }
-    LogWarn("board '", PuzzleKey, "': the stored arrangement ",
-            Quoted(text, STORED_TEXT_SHOWN), " cannot be used (", read.problem,
-            "); showing the solved board (the stored text stays until the next "
-            "save)");
+    LogWarn("board '", PuzzleKey, "': the stored arrangement ", Quoted(text, STORED_TEXT_SHOWN), " cannot be used (",
+            read.problem, "); showing the solved board (the stored text stays until the next save)");
   }
   saveBuffer = std::move(solved);
 }
 
-void BoardScript::MoveMade(const Move &move) {
+void BoardScript::MoveMade(const Move& move) {
   RefreshFrameRate();
   if (state == State::Regular) {
     undoManager->RegisterMove(move);
@@ -204,63 +169,51 @@ void BoardScript::MoveMade(const Move &move) {
 
 void BoardScript::StepMade() {
   RefreshFrameRate();
-  // The tutorial (tutorial state) or the timer (regular state) hears of the
-  // step here.
+  // The tutorial (tutorial state) or the timer (regular state) hears of the step here.
 }
 
 void BoardScript::DragFinishedCallback() {
   Save();
-  if (IsSolved())
-    PlaySolveEffects();
+  if (IsSolved()) PlaySolveEffects();
 }
 
 void BoardScript::SelectCallback(bool) { RefreshFrameRate(); }
 
 void BoardScript::StartShuffle() {
   RefreshFrameRate();
-  if (ShuffleScript)
-    ShuffleScript->StartShuffle();
+  if (ShuffleScript) ShuffleScript->StartShuffle();
 }
 
 void BoardScript::StopShuffle() {
-  if (ShuffleScript)
-    ShuffleScript->StopShuffle();
+  if (ShuffleScript) ShuffleScript->StopShuffle();
 }
 
 void BoardScript::DisableInput() {
-  if (UiScript)
-    UiScript->DisableUi();
+  if (UiScript) UiScript->DisableUi();
 }
 
 void BoardScript::EnableInput() {
-  if (UiScript)
-    UiScript->EnableUi();
+  if (UiScript) UiScript->EnableUi();
   UpdateCommandButtons();
 }
 
 // The chrome takes no touches while the history plays; with nothing to play
 // there is no end to wait for, so nothing is blocked.
 void BoardScript::Undo() {
-  if (!undoManager || !undoManager->CanUndo())
-    return;
-  if (UiScript)
-    UiScript->FastDisableUi();
+  if (!undoManager || !undoManager->CanUndo()) return;
+  if (UiScript) UiScript->FastDisableUi();
   Owner().StartSequence(undoManager->Undo());
 }
 
 void BoardScript::Redo() {
-  if (!undoManager || !undoManager->CanRedo())
-    return;
-  if (UiScript)
-    UiScript->FastDisableUi();
+  if (!undoManager || !undoManager->CanRedo()) return;
+  if (UiScript) UiScript->FastDisableUi();
   Owner().StartSequence(undoManager->Redo());
 }
 
 void BoardScript::Solve() {
-  for (SlotScript *slot : Slots)
-    slot->Reset();
-  if (undoManager)
-    undoManager->Reset();
+  for (SlotScript* slot : Slots) slot->Reset();
+  if (undoManager) undoManager->Reset();
   UpdateCommandButtons();
   PlaySolveEffects();
   RefreshFrameRate();
@@ -269,61 +222,51 @@ void BoardScript::Solve() {
 void BoardScript::Reset() {
   // Every board's arrangement, the settings, the records and both markers go;
   // the scene then starts again as on the first run, tutorial included.
-  Runtime &rt = GetRuntime();
+  Runtime& rt = GetRuntime();
   rt.Prefs().DeleteAll();
   rt.Scenes().LoadScene(rt.Scenes().ActiveSceneName());
 }
 
 void BoardScript::ShowSettings() {
-  if (MenuScript)
-    MenuScript->Show();
+  if (MenuScript) MenuScript->Show();
 }
 
 void BoardScript::UndoAnimationFinished() {
   Save();
-  if (UiScript)
-    UiScript->FastEnableUi();
+  if (UiScript) UiScript->FastEnableUi();
   UpdateCommandButtons();
-  if (IsSolved())
-    PlaySolveEffects();
+  if (IsSolved()) PlaySolveEffects();
 }
 
 void BoardScript::UpdateCommandButtons() {
-  if (UndoButton)
-    UndoButton->interactable = undoManager && undoManager->CanUndo();
-  if (RedoButton)
-    RedoButton->interactable = undoManager && undoManager->CanRedo();
+  if (UndoButton) UndoButton->interactable = undoManager && undoManager->CanUndo();
+  if (RedoButton) RedoButton->interactable = undoManager && undoManager->CanRedo();
 }
 
 void BoardScript::RefreshFrameRate() {
-  GetRuntime().GetDisplay().SetTargetFrameRate(
-      GameSettings::ACTIVE_MAX_FRAME_RATE);
+  GetRuntime().GetDisplay().SetTargetFrameRate(GameSettings::ACTIVE_MAX_FRAME_RATE);
   Owner().CancelInvoke("LowerFrameRate");
   Owner().Invoke("LowerFrameRate", 0.5, [this] { LowerFrameRate(); });
 }
 
 void BoardScript::LowerFrameRate() {
-  GetRuntime().GetDisplay().SetTargetFrameRate(
-      state == State::Regular ? GameSettings::MIN_FRAME_RATE
-                              : GameSettings::ACTIVE_MAX_FRAME_RATE);
+  GetRuntime().GetDisplay().SetTargetFrameRate(state == State::Regular ? GameSettings::MIN_FRAME_RATE
+                                                                       : GameSettings::ACTIVE_MAX_FRAME_RATE);
 }
 
 void BoardScript::MenuChanged(bool open) {
   RefreshFrameRate();
   // The chrome steps back while the panel is open.
-  if (!UiScript)
-    return;
+  if (!UiScript) return;
   open ? UiScript->HideUi() : UiScript->ShowUi();
 }
 
 void BoardScript::HintChanged(bool value) {
-  for (ChainScript *chain : Chains)
-    value ? chain->HintEnabled() : chain->HintDisabled();
+  for (ChainScript* chain : Chains) value ? chain->HintEnabled() : chain->HintDisabled();
 }
 
 void BoardScript::PlaySolveEffects() {
-  if (SolveEffectScript)
-    SolveEffectScript->PlayAnimation(false);
+  if (SolveEffectScript) SolveEffectScript->PlayAnimation(false);
 }
 
-} // namespace zorvane
+}  // namespace zorvane

@@ -29,9 +29,9 @@ class UiButton;
 class UiEventTrigger;
 
 class BoardScript final : public Component {
-public:
-  static constexpr const char *VERSION_KEY = "v1.0";
-  static constexpr const char *TUTORIAL_KEY = "v1.0-tutorial";
+ public:
+  static constexpr const char* VERSION_KEY = "v1.0";
+  static constexpr const char* TUTORIAL_KEY = "v1.0-tutorial";
 
   enum class State { Tutorial = 0, Regular = 1 };
 
@@ -40,35 +40,31 @@ public:
 
   // ---- set in the scene -------------------------------------------------
   std::string PuzzleKey;
-  std::vector<SlotScript *> Slots;
-  TouchSurface *UiBoardScript = nullptr; // the board's touch surface
-  std::vector<ChainScript *> Chains;
-  ChainScript *LrChain = nullptr;
-  ChainScript *TlbrChain = nullptr;
-  ChainScript *TrblChain = nullptr;
-  BoardColorObject *BoardColor = nullptr;
-  SoundPlayer *AudioScript = nullptr; // the scene's sound player
-  BoardShake *BoardShakeScript = nullptr;
-  BoardGrow *BoardGrowScript = nullptr;
-  SolveEffects *SolveEffectScript =
-      nullptr; // the solve pulse, its sound and glow
-  zorvane::MenuScript *MenuScript = nullptr; // the settings panel
+  std::vector<SlotScript*> Slots;
+  TouchSurface* UiBoardScript = nullptr;  // the board's touch surface
+  std::vector<ChainScript*> Chains;
+  ChainScript* LrChain = nullptr;
+  ChainScript* TlbrChain = nullptr;
+  ChainScript* TrblChain = nullptr;
+  BoardColorObject* BoardColor = nullptr;
+  SoundPlayer* AudioScript = nullptr;  // the scene's sound player
+  BoardShake* BoardShakeScript = nullptr;
+  BoardGrow* BoardGrowScript = nullptr;
+  SolveEffects* SolveEffectScript = nullptr;  // the solve pulse, its sound and glow
+  zorvane::MenuScript* MenuScript = nullptr;  // the settings panel
   // The two rarely used commands; they sit on the settings panel.
-  UiButton *SolveButton = nullptr;
-  // Erasing everything asks for a second press; the board hears the confirmed
-  // one.
-  ArmedButtonScript *ResetButton = nullptr;
+  UiButton* SolveButton = nullptr;
+  // Erasing everything asks for a second press; the board hears the confirmed one.
+  ArmedButtonScript* ResetButton = nullptr;
   // The chrome around the board and the command buttons of its fan.
-  BoardChrome *UiScript = nullptr;
-  UiButton *UndoButton = nullptr;
-  UiButton *RedoButton = nullptr;
-  UiButton *SettingsButton = nullptr;
-  UiEventTrigger *ShuffleEventTrigger =
-      nullptr; // the shuffle button's press and release
-  // The reference menu's object; hidden until the game is started, shown by
-  // whoever starts it.
-  SceneObject *ReferenceMenu = nullptr;
-  BoardShuffler *ShuffleScript = nullptr;
+  BoardChrome* UiScript = nullptr;
+  UiButton* UndoButton = nullptr;
+  UiButton* RedoButton = nullptr;
+  UiButton* SettingsButton = nullptr;
+  UiEventTrigger* ShuffleEventTrigger = nullptr;  // the shuffle button's press and release
+  // The reference menu's object: hidden until the game is started, shown by whoever starts it.
+  SceneObject* ReferenceMenu = nullptr;
+  BoardShuffler* ShuffleScript = nullptr;
 
   // ---- start-up and the frame tick ----------------------------------------
   void Start() override;
@@ -80,13 +76,12 @@ public:
   void Load();
 
   // ---- handlers -------------------------------------------------------------
-  void MoveMade(const Move &move);
+  void MoveMade(const Move& move);
   void StepMade();
   void DragFinishedCallback();
   void SelectCallback(bool on);
 
-  // ---- commands
-  // ---------------------------------------------------------------
+  // ---- commands ---------------------------------------------------------------
   void StartShuffle();
   void StopShuffle();
   void DisableInput();
@@ -104,20 +99,17 @@ public:
   void HintChanged(bool value);
   void PlaySolveEffects();
 
-  // ---- read-outs
-  // ----------------------------------------------------------------
+  // ---- read-outs ----------------------------------------------------------------
   State GetState() const { return state; }
-  const std::string &SaveKey() const { return saveKey; }
-  const std::vector<int32_t> &SaveBuffer() const { return saveBuffer; }
-  MoveExecutor *GetMoveExecutor() const { return moveExecutor.get(); }
-  UndoManager *GetUndoManager() const { return undoManager.get(); }
-  AdaptiveResolutionManager *GetResolutionManager() const {
-    return resolutionManager.get();
-  }
+  const std::string& SaveKey() const { return saveKey; }
+  const std::vector<int32_t>& SaveBuffer() const { return saveBuffer; }
+  MoveExecutor* GetMoveExecutor() const { return moveExecutor.get(); }
+  UndoManager* GetUndoManager() const { return undoManager.get(); }
+  AdaptiveResolutionManager* GetResolutionManager() const { return resolutionManager.get(); }
   // The arrangement text as Save would write it now.
   std::string ArrangementText() const;
 
-private:
+ private:
   std::unique_ptr<MoveExecutor> moveExecutor;
   std::unique_ptr<UndoManager> undoManager;
   State state = State::Tutorial;
@@ -126,4 +118,4 @@ private:
   std::string saveKey;
 };
 
-} // namespace zorvane
+}  // namespace zorvane

@@ -15,20 +15,19 @@ namespace zorvane {
 class SoundPlayer;
 
 class ReferenceMenuScript final : public Component {
-public:
+ public:
   // Raised after every press of the reference button.
   Event<> OnReferenceClicked;
 
   // ---- set in the scene -------------------------------------------------
-  UiButton *ReferenceButton = nullptr;
-  UiButtonScript *UndoButton = nullptr;
-  UiButtonScript *RedoButton = nullptr;
-  UiButtonScript *ShuffleButton = nullptr;
-  UiButtonScript *SettingsButton = nullptr;
-  // Every fan button: all are ticked and all fold on Hide. The four above are
-  // among them.
-  std::vector<UiButtonScript *> UiButtons;
-  SoundPlayer *AudioScript = nullptr;
+  UiButton* ReferenceButton = nullptr;
+  UiButtonScript* UndoButton = nullptr;
+  UiButtonScript* RedoButton = nullptr;
+  UiButtonScript* ShuffleButton = nullptr;
+  UiButtonScript* SettingsButton = nullptr;
+  // Every fan button: all are ticked and all fold on Hide. The four above are among them.
+  std::vector<UiButtonScript*> UiButtons;
+  SoundPlayer* AudioScript = nullptr;
 
   void Created() override;
   // From the chrome's tick.
@@ -36,20 +35,19 @@ public:
   void ReferenceClicked();
   void Show();
   void Hide();
-  // Folds the fan whatever its state; the close sound plays even when it was
-  // folded.
+  // Folds the fan whatever its state; the close sound plays even when it was folded.
   void Close();
   void BlockUndo(bool blocked);
   void BlockRedo(bool blocked);
   void BlockShuffle(bool blocked);
   void BlockSettings(bool blocked);
-  void UpdateButton(UiButtonScript *buttonScript, bool blocked);
+  void UpdateButton(UiButtonScript* buttonScript, bool blocked);
 
   // ---- read-outs ------------------------------------------------------------
   bool Expanded() const { return expanded; }
 
-private:
-  void Block(bool &flag, UiButtonScript *button, bool blocked);
+ private:
+  void Block(bool& flag, UiButtonScript* button, bool blocked);
 
   bool expanded = false;
   bool undoBlocked = false;
@@ -58,4 +56,4 @@ private:
   bool settingsBlocked = false;
 };
 
-} // namespace zorvane
+}  // namespace zorvane

@@ -13,15 +13,14 @@
 namespace zorvane {
 
 class UiButtonScript final : public Component {
-public:
+ public:
   // Seconds the animation parameter takes from 0 to 1.
   static constexpr float ANIMATION_DURATION = 0.3f;
 
   // ---- set in the scene -------------------------------------------------
-  UiGroup *CanvasGroup = nullptr;
-  SceneObject *RectTransform = nullptr;
-  // The button's own progress (0..1) to its expansion (0: on the reference
-  // button, unseen; 1: in place).
+  UiGroup* CanvasGroup = nullptr;
+  SceneObject* RectTransform = nullptr;
+  // The button's own progress (0..1) to its expansion (0: on the reference button, unseen; 1: in place).
   AnimationCurve Curve;
   float StartTime = 0;
   float EndTime = 1;
@@ -36,13 +35,13 @@ public:
   // ---- read-outs ------------------------------------------------------------
   float Direction() const { return direction; }
   float AnimationTime() const { return animationTime; }
-  const glm::vec3 &ExpandedPosition() const { return expandedPosition; }
+  const glm::vec3& ExpandedPosition() const { return expandedPosition; }
 
-private:
+ private:
   float activeTime = 1;
   glm::vec3 expandedPosition{0};
   float direction = -1;
   float animationTime = 0;
 };
 
-} // namespace zorvane
+}  // namespace zorvane

@@ -12,34 +12,24 @@ namespace zorvane {
 
 void UiScript::Created() {
   OpenActivityWindow();
-  if (HideTrigger)
-    HideTrigger->Add(UiEventType::PointerDown,
-                     [this](const PointerData &) { UiTapHide(); });
-  if (ShowTrigger)
-    ShowTrigger->Add(UiEventType::PointerDown,
-                     [this](const PointerData &) { UiTapShow(); });
+  if (HideTrigger) HideTrigger->Add(UiEventType::PointerDown, [this](const PointerData&) { UiTapHide(); });
+  if (ShowTrigger) ShowTrigger->Add(UiEventType::PointerDown, [this](const PointerData&) { UiTapShow(); });
   SetTriggers(true);
 }
 
-void UiScript::OpenActivityWindow() {
-  activityWindow = GetRuntime().Now() + ACTIVITY_SECONDS;
-}
+void UiScript::OpenActivityWindow() { activityWindow = GetRuntime().Now() + ACTIVITY_SECONDS; }
 
 void UiScript::SetTriggers(bool shown) {
-  if (HideTrigger)
-    HideTrigger->Owner().SetActive(shown);
-  if (ShowTrigger)
-    ShowTrigger->Owner().SetActive(!shown);
+  if (HideTrigger) HideTrigger->Owner().SetActive(shown);
+  if (ShowTrigger) ShowTrigger->Owner().SetActive(!shown);
 }
 
 void UiScript::ExplicitLateUpdate() {
-  if (ReferenceMenuScript)
-    ReferenceMenuScript->ExplicitLateUpdate();
+  if (ReferenceMenuScript) ReferenceMenuScript->ExplicitLateUpdate();
   // The focus rings tick here, after the menu.
-  Runtime &rt = GetRuntime();
+  Runtime& rt = GetRuntime();
   // Outside the window the alpha is not written at all.
-  if (rt.Now() > activityWindow || !CanvasGroup)
-    return;
+  if (rt.Now() > activityWindow || !CanvasGroup) return;
   const float t = std::clamp(rt.DeltaTime() * ALPHA_RATE, 0.0f, 1.0f);
   CanvasGroup->alpha += (targetAlpha * targetAlphaTap - CanvasGroup->alpha) * t;
 }
@@ -59,70 +49,58 @@ void UiScript::HideUi() {
 }
 
 void UiScript::EnableUi() {
-  if (!CanvasGroup)
-    return;
+  if (!CanvasGroup) return;
   CanvasGroup->interactable = true;
   CanvasGroup->blocksRaycasts = true;
 }
 
 void UiScript::DisableUi() {
-  if (!CanvasGroup)
-    return;
+  if (!CanvasGroup) return;
   CanvasGroup->interactable = false;
   CanvasGroup->blocksRaycasts = false;
 }
 
 void UiScript::FastEnableUi() {
-  if (CanvasGroup)
-    CanvasGroup->blocksRaycasts = true;
+  if (CanvasGroup) CanvasGroup->blocksRaycasts = true;
 }
 
 void UiScript::FastDisableUi() {
-  if (CanvasGroup)
-    CanvasGroup->blocksRaycasts = false;
+  if (CanvasGroup) CanvasGroup->blocksRaycasts = false;
 }
 
-Event<> *UiScript::ReferenceClicked() {
-  return ReferenceMenuScript ? &ReferenceMenuScript->OnReferenceClicked
-                             : nullptr;
+Event<>* UiScript::ReferenceClicked() {
+  return ReferenceMenuScript ? &ReferenceMenuScript->OnReferenceClicked : nullptr;
 }
 
 void UiScript::UiTapHide() {
-  if (uiTapBlocked)
-    return;
+  if (uiTapBlocked) return;
   uiTapEnabled = false;
   targetAlphaTap = 0;
   OpenActivityWindow();
-  if (AudioScript)
-    AudioScript->PlaySfx(SfxType::MenuHide);
+  if (AudioScript) AudioScript->PlaySfx(SfxType::MenuHide);
   SetTriggers(false);
   UpdateBaseUi();
 }
 
 void UiScript::UiTapShow() {
-  if (uiTapBlocked)
-    return;
+  if (uiTapBlocked) return;
   uiTapEnabled = true;
   targetAlphaTap = 1;
   OpenActivityWindow();
   SetTriggers(true);
-  if (AudioScript)
-    AudioScript->PlaySfx(SfxType::MenuShow);
+  if (AudioScript) AudioScript->PlaySfx(SfxType::MenuShow);
   UpdateBaseUi();
 }
 
 void UiScript::UpdateBaseUi() {
-  if (!UiCanvasGroup)
-    return;
+  if (!UiCanvasGroup) return;
   UiCanvasGroup->blocksRaycasts = uiTapEnabled;
   UiCanvasGroup->interactable = uiTapEnabled;
 }
 
-void UiScript::UpdateScale(const glm::vec3 &scale) {
-  if (ScalerRect)
-    ScalerRect->SetLocalScale(scale);
-  if (UiBoardScript)
-    UiBoardScript->UiResize();
+void UiScript::UpdateScale(const glm::vec3& scale) {
+  if (ScalerRect) ScalerRect->SetLocalScale(scale);
+  if (UiBoardScript) UiBoardScript->UiResize();
 }
 
-} // namespace zorvane
+}  // namespace zorvane

@@ -19,33 +19,30 @@ class SoundPlayer;
 class UiBoardScript;
 
 class UiScript final : public Component, public BoardChrome {
-public:
-  // Share of the remaining way to the target alpha covered per second (clamped
-  // per frame).
+ public:
+  // Share of the remaining way to the target alpha covered per second (clamped per frame).
   static constexpr float ALPHA_RATE = 14.0f;
   // How long after a change the alpha keeps easing.
   static constexpr double ACTIVITY_SECONDS = 1.0;
 
   // ---- set in the scene -------------------------------------------------
-  UiEventTrigger *ShowTrigger =
-      nullptr; // a press on it shows the chrome; active while hidden
-  UiEventTrigger *HideTrigger =
-      nullptr; // a press on it hides the chrome; active while shown
-  UiGroup *CanvasGroup = nullptr; // the whole chrome: visibility and input gate
-  UiGroup *UiCanvasGroup = nullptr; // the base controls, the part a tap hides
-  SceneObject *ScalerRect = nullptr;
-  zorvane::UiBoardScript *UiBoardScript = nullptr;
-  zorvane::ReferenceMenuScript *ReferenceMenuScript = nullptr;
-  zorvane::ScanScript *ScanScript = nullptr; // held for the tutorial
+  UiEventTrigger* ShowTrigger = nullptr;  // a press on it shows the chrome; active while hidden
+  UiEventTrigger* HideTrigger = nullptr;  // a press on it hides the chrome; active while shown
+  UiGroup* CanvasGroup = nullptr;         // the whole chrome: visibility and input gate
+  UiGroup* UiCanvasGroup = nullptr;       // the base controls, the part a tap hides
+  SceneObject* ScalerRect = nullptr;
+  zorvane::UiBoardScript* UiBoardScript = nullptr;
+  zorvane::ReferenceMenuScript* ReferenceMenuScript = nullptr;
+  zorvane::ScanScript* ScanScript = nullptr;  // held for the tutorial
   // The command controls; the board binds its handlers to them.
-  UiButton *ShuffleButton = nullptr;
-  UiEventTrigger *ShuffleEventTrigger = nullptr; // press and hold
-  UiButton *ResetButton = nullptr;
-  UiButton *UndoButton = nullptr;
-  UiButton *RedoButton = nullptr;
-  UiButton *SolveButton = nullptr;
-  UiButton *SettingsButton = nullptr;
-  SoundPlayer *AudioScript = nullptr;
+  UiButton* ShuffleButton = nullptr;
+  UiEventTrigger* ShuffleEventTrigger = nullptr;  // press and hold
+  UiButton* ResetButton = nullptr;
+  UiButton* UndoButton = nullptr;
+  UiButton* RedoButton = nullptr;
+  UiButton* SolveButton = nullptr;
+  UiButton* SettingsButton = nullptr;
+  SoundPlayer* AudioScript = nullptr;
 
   // Hooks the trigger areas up and starts shown.
   void Created() override;
@@ -56,12 +53,12 @@ public:
   void DisableUi() override;
   void FastEnableUi() override;
   void FastDisableUi() override;
-  Event<> *ReferenceClicked() override;
+  Event<>* ReferenceClicked() override;
   void UiTapBlock(bool blocked) { uiTapBlocked = blocked; }
   void UiTapHide();
   void UiTapShow();
   void UpdateBaseUi();
-  void UpdateScale(const glm::vec3 &scale);
+  void UpdateScale(const glm::vec3& scale);
 
   // ---- read-outs ------------------------------------------------------------
   double ActivityWindow() const { return activityWindow; }
@@ -70,7 +67,7 @@ public:
   bool UiTapEnabled() const { return uiTapEnabled; }
   bool UiTapBlocked() const { return uiTapBlocked; }
 
-private:
+ private:
   void OpenActivityWindow();
   void SetTriggers(bool shown);
 
@@ -81,4 +78,4 @@ private:
   bool uiTapBlocked = false;
 };
 
-} // namespace zorvane
+}  // namespace zorvane

@@ -20,18 +20,17 @@
 namespace zorvane {
 namespace {
 
-// Where the scan's image of the reference button stands, so the real one takes
-// its place.
+// Where the scan's image of the reference button stands, so the real one takes its place.
 constexpr float REFERENCE_LIFT = 200;
 constexpr float REFERENCE_SIZE = 160;
 constexpr float FAN_BUTTON_SIZE = 144;
 
 // Material Icons code points.
-constexpr const char *ICON_APPS = "\uE5C3";
-constexpr const char *ICON_UNDO = "\uE166";
-constexpr const char *ICON_REDO = "\uE15A";
-constexpr const char *ICON_SHUFFLE = "\uE043";
-constexpr const char *ICON_SETTINGS = "\uE8B8";
+constexpr const char* ICON_APPS = "\uE5C3";
+constexpr const char* ICON_UNDO = "\uE166";
+constexpr const char* ICON_REDO = "\uE15A";
+constexpr const char* ICON_SHUFFLE = "\uE043";
+constexpr const char* ICON_SETTINGS = "\uE8B8";
 
 const Color BUTTON_FACE{0.2f, 0.23f, 0.31f, 0.92f};
 const Color REFERENCE_FACE{0.27f, 0.36f, 0.55f, 0.95f};
@@ -41,8 +40,8 @@ const Color ICON{0.9f, 0.93f, 1.0f, 1};
 // part of the fan's shared animation over which it moves: the inner pair
 // leaves first, the outer pair follows, so the fan unfolds outward.
 struct FanSpec {
-  const char *name;
-  const char *icon;
+  const char* name;
+  const char* icon;
   glm::vec2 at;
   float startTime, endTime;
 };
@@ -53,31 +52,24 @@ constexpr FanSpec FAN[] = {
     {"SettingsButton", ICON_SETTINGS, {380, 20}, 0.3f, 1.0f},
 };
 
-// Out quickly, overshooting a little, then settling: the buttons spring into
-// place.
-AnimationCurve FanCurve() {
-  return AnimationCurve(
-      {{0, 0, 0, 2.6f}, {0.7f, 1.06f, 0.3f, 0.3f}, {1, 1, -0.2f, 0}});
-}
+// Out quickly, overshooting a little, then settling: the buttons spring into place.
+AnimationCurve FanCurve() { return AnimationCurve({{0, 0, 0, 2.6f}, {0.7f, 1.06f, 0.3f, 0.3f}, {1, 1, -0.2f, 0}}); }
 
-SceneObject &Element(Scene &scene, const std::string &name, SceneObject &parent,
-                     const glm::vec2 &at, const glm::vec2 &size) {
-  SceneObject &o = scene.CreateObject(name, &parent);
+SceneObject& Element(Scene& scene, const std::string& name, SceneObject& parent, const glm::vec2& at,
+                     const glm::vec2& size) {
+  SceneObject& o = scene.CreateObject(name, &parent);
   o.AddComponent<UiRect>().size = size;
   o.SetLocalPosition({at, 0});
   return o;
 }
 
-// A square button with its icon from the icon font; the icon takes no taps, the
-// face does.
-UiButton &IconButton(Scene &scene, const std::string &name, SceneObject &parent,
-                     const glm::vec2 &at, float size, const char *icon,
-                     const Color &face) {
-  SceneObject &o = Element(scene, name, parent, at, {size, size});
+// A square button with its icon from the icon font; the icon takes no taps, the face does.
+UiButton& IconButton(Scene& scene, const std::string& name, SceneObject& parent, const glm::vec2& at, float size,
+                     const char* icon, const Color& face) {
+  SceneObject& o = Element(scene, name, parent, at, {size, size});
   o.AddComponent<UiImage>().color = face;
-  UiButton &button = o.AddComponent<UiButton>();
-  UiText &glyph =
-      Element(scene, "Icon", o, {0, 0}, {size, size}).AddComponent<UiText>();
+  UiButton& button = o.AddComponent<UiButton>();
+  UiText& glyph = Element(scene, "Icon", o, {0, 0}, {size, size}).AddComponent<UiText>();
   glyph.text = icon;
   glyph.font = UI_ICON_FONT;
   glyph.fontSize = size * 0.6f;
@@ -87,44 +79,45 @@ UiButton &IconButton(Scene &scene, const std::string &name, SceneObject &parent,
 
 // Empty space: a clear area reaching past every screen's edges on a canvas
 // under the board's, so the board's surface and every control lie over it.
-UiEventTrigger &TapArea(Scene &scene, const char *name, SceneObject &canvas) {
-  SceneObject &o =
-      Element(scene, name, canvas, {0, 0}, {3 * CANVAS_REFERENCE_WIDTH, 12000});
-  o.GetComponent<UiRect>()->SetAnchored({0.5f, 0.5f}, {0, 0});
+// The named element itself is the band along the top of the screen, which
+// is empty on every phone, so a tap at its centre lands on it; the rest of
+// the area is a child whose taps it hears.
+constexpr float TAP_BAND_HEIGHT = 200;
+
+UiEventTrigger& TapArea(Scene& scene, const char* name, SceneObject& canvas) {
+  SceneObject& o = Element(scene, name, canvas, {0, 0}, {CANVAS_REFERENCE_WIDTH, TAP_BAND_HEIGHT});
+  o.GetComponent<UiRect>()->SetAnchored({0.5f, 1}, {0, -TAP_BAND_HEIGHT / 2});
   o.AddComponent<UiImage>().color = {0, 0, 0, 0};
+  SceneObject& everywhere = Element(scene, "Everywhere", o, {0, 0}, {3 * CANVAS_REFERENCE_WIDTH, 12000});
+  everywhere.AddComponent<UiImage>().color = {0, 0, 0, 0};
   return o.AddComponent<UiEventTrigger>();
 }
 
-} // namespace
+}  // namespace
 
-UiScript &BuildBoardChrome(Scene &scene, SceneObject &canvas,
-                           UiBoardScript &surface, SoundPlayer &audio,
-                           ScanScript &scan, BoardScript &board) {
-  SceneObject &tapCanvas = scene.CreateObject("Tap Canvas");
+UiScript& BuildBoardChrome(Scene& scene, SceneObject& canvas, UiBoardScript& surface, SoundPlayer& audio,
+                           ScanScript& scan, BoardScript& board) {
+  SceneObject& tapCanvas = scene.CreateObject("Tap Canvas");
   tapCanvas.AddComponent<UiCanvas>().sortingOrder = -1;
   tapCanvas.AddComponent<UiRect>().pivot = {0, 0};
-  UiEventTrigger &hideTrigger = TapArea(scene, "HideTrigger", tapCanvas);
-  UiEventTrigger &showTrigger = TapArea(scene, "ShowTrigger", tapCanvas);
+  UiEventTrigger& hideTrigger = TapArea(scene, "HideTrigger", tapCanvas);
+  UiEventTrigger& showTrigger = TapArea(scene, "ShowTrigger", tapCanvas);
 
-  SceneObject &chrome =
-      Element(scene, "Chrome", canvas, {0, 0}, {CANVAS_REFERENCE_WIDTH, 0});
+  SceneObject& chrome = Element(scene, "Chrome", canvas, {0, 0}, {CANVAS_REFERENCE_WIDTH, 0});
   chrome.GetComponent<UiRect>()->SetAnchored({0.5f, 0}, {0, 0});
-  UiGroup &chromeGroup = chrome.AddComponent<UiGroup>();
-  SceneObject &base = Element(scene, "Base Controls", chrome, {0, 0},
-                              {CANVAS_REFERENCE_WIDTH, 0});
-  UiGroup &baseGroup = base.AddComponent<UiGroup>();
+  UiGroup& chromeGroup = chrome.AddComponent<UiGroup>();
+  SceneObject& base = Element(scene, "Base Controls", chrome, {0, 0}, {CANVAS_REFERENCE_WIDTH, 0});
+  UiGroup& baseGroup = base.AddComponent<UiGroup>();
 
   // The menu's origin is the reference button's centre: the fan folds into it.
-  SceneObject &menuObject =
-      Element(scene, "ReferenceMenu", base, {0, REFERENCE_LIFT}, {0, 0});
-  ReferenceMenuScript &menu = menuObject.AddComponent<ReferenceMenuScript>();
-  UiButtonScript *fan[4] = {};
-  UiButton *fanButtons[4] = {};
+  SceneObject& menuObject = Element(scene, "ReferenceMenu", base, {0, REFERENCE_LIFT}, {0, 0});
+  ReferenceMenuScript& menu = menuObject.AddComponent<ReferenceMenuScript>();
+  UiButtonScript* fan[4] = {};
+  UiButton* fanButtons[4] = {};
   for (int i = 0; i < 4; ++i) {
-    const FanSpec &spec = FAN[i];
-    UiButton &button = IconButton(scene, spec.name, menuObject, spec.at,
-                                  FAN_BUTTON_SIZE, spec.icon, BUTTON_FACE);
-    UiButtonScript &script = button.Owner().AddComponent<UiButtonScript>();
+    const FanSpec& spec = FAN[i];
+    UiButton& button = IconButton(scene, spec.name, menuObject, spec.at, FAN_BUTTON_SIZE, spec.icon, BUTTON_FACE);
+    UiButtonScript& script = button.Owner().AddComponent<UiButtonScript>();
     script.CanvasGroup = &button.Owner().AddComponent<UiGroup>();
     script.RectTransform = &button.Owner();
     script.Curve = FanCurve();
@@ -136,15 +129,14 @@ UiScript &BuildBoardChrome(Scene &scene, SceneObject &canvas,
   }
   // Last, so the folded fan lies under it.
   menu.ReferenceButton =
-      &IconButton(scene, "ReferenceButton", menuObject, {0, 0}, REFERENCE_SIZE,
-                  ICON_APPS, REFERENCE_FACE);
+      &IconButton(scene, "ReferenceButton", menuObject, {0, 0}, REFERENCE_SIZE, ICON_APPS, REFERENCE_FACE);
   menu.UndoButton = fan[0];
   menu.RedoButton = fan[1];
   menu.ShuffleButton = fan[2];
   menu.SettingsButton = fan[3];
   menu.AudioScript = &audio;
 
-  UiScript &ui = chrome.AddComponent<UiScript>();
+  UiScript& ui = chrome.AddComponent<UiScript>();
   ui.ShowTrigger = &showTrigger;
   ui.HideTrigger = &hideTrigger;
   ui.CanvasGroup = &chromeGroup;
@@ -155,8 +147,7 @@ UiScript &BuildBoardChrome(Scene &scene, SceneObject &canvas,
   ui.UndoButton = fanButtons[0];
   ui.RedoButton = fanButtons[1];
   ui.ShuffleButton = fanButtons[2];
-  ui.ShuffleEventTrigger =
-      &fanButtons[2]->Owner().AddComponent<UiEventTrigger>();
+  ui.ShuffleEventTrigger = &fanButtons[2]->Owner().AddComponent<UiEventTrigger>();
   ui.SettingsButton = fanButtons[3];
   ui.AudioScript = &audio;
 
@@ -169,4 +160,4 @@ UiScript &BuildBoardChrome(Scene &scene, SceneObject &canvas,
   return ui;
 }
 
-} // namespace zorvane
+}  // namespace zorvane

@@ -9,9 +9,9 @@
 #include "input/ui_board_script.h"
 #include "platform/core/camera.h"
 #include "platform/core/renderers.h"
-#include "platform/core/rotation.h"
 #include "platform/core/runtime.h"
 #include "platform/core/ui.h"
+#include "platform/core/rotation.h"
 #include "presentation/audio_script.h"
 #include "presentation/scaler_script.h"
 #include "scenes/board_audio.h"
@@ -30,21 +30,17 @@ namespace zorvane {
 // ScalerScript::BASE_WIDTH), leaving the room above and below it free.
 BoardSceneSettings EasyBoardSettings() { return {"Easy", 4, 1.53f}; }
 // The hard board fits the same tray: more, smaller slots.
-BoardSceneSettings HardBoardSettings() {
-  return {"Hard", 6, 1.53f * 4.0f / 6.0f};
-}
+BoardSceneSettings HardBoardSettings() { return {"Hard", 6, 1.53f * 4.0f / 6.0f}; }
 
-InputLayoutData LayoutOf(const BoardGeometry &g) {
-  auto rows = [](const std::vector<std::vector<int>> &from) {
+InputLayoutData LayoutOf(const BoardGeometry& g) {
+  auto rows = [](const std::vector<std::vector<int>>& from) {
     std::vector<SlotRow> out;
-    for (const auto &ids : from)
-      out.push_back({ids});
+    for (const auto& ids : from) out.push_back({ids});
     return out;
   };
-  auto chains = [](const std::vector<int> &from) {
+  auto chains = [](const std::vector<int>& from) {
     std::vector<ChainRow> out;
-    for (int id : from)
-      out.push_back({id});
+    for (int id : from) out.push_back({id});
     return out;
   };
   InputLayoutData d;
@@ -59,23 +55,19 @@ InputLayoutData LayoutOf(const BoardGeometry &g) {
 
 namespace {
 
-// The glow of the board at rest; the bloom flash rises from and falls back to
-// it.
+// The glow of the board at rest; the bloom flash rises from and falls back to it.
 constexpr float BOARD_REST_BLOOM = 0.3f;
 
 ChainType TypeOf(int family) { return static_cast<ChainType>(family); }
 
-// A slot and its roll rig: slot -> PivotHolder -> PivotTransform ->
-// SpinTransform.
-SlotScript &BuildSlot(Scene &scene, SceneObject &parent, const SlotGeometry &g,
-                      ElementColor defaultColor) {
-  SceneObject &slotObject =
-      scene.CreateObject("Slot " + std::to_string(g.id), &parent);
+// A slot and its roll rig: slot -> PivotHolder -> PivotTransform -> SpinTransform.
+SlotScript& BuildSlot(Scene& scene, SceneObject& parent, const SlotGeometry& g, ElementColor defaultColor) {
+  SceneObject& slotObject = scene.CreateObject("Slot " + std::to_string(g.id), &parent);
   slotObject.SetLocalPosition(g.position);
-  SceneObject &holder = scene.CreateObject("PivotHolder", &slotObject);
-  SceneObject &pivot = scene.CreateObject("PivotTransform", &holder);
-  SceneObject &spin = scene.CreateObject("SpinTransform", &pivot);
-  SlotScript &slot = slotObject.AddComponent<SlotScript>();
+  SceneObject& holder = scene.CreateObject("PivotHolder", &slotObject);
+  SceneObject& pivot = scene.CreateObject("PivotTransform", &holder);
+  SceneObject& spin = scene.CreateObject("SpinTransform", &pivot);
+  SlotScript& slot = slotObject.AddComponent<SlotScript>();
   slot.PivotHolder = &holder;
   slot.PivotTransform = &pivot;
   slot.SpinTransform = &spin;
@@ -85,21 +77,17 @@ SlotScript &BuildSlot(Scene &scene, SceneObject &parent, const SlotGeometry &g,
   return slot;
 }
 
-TetraScript &BuildPiece(Scene &scene, SceneObject &parent,
-                        const SlotGeometry &g, float edgeLength,
-                        const std::shared_ptr<const Material> &material) {
-  SceneObject &piece =
-      scene.CreateObject("Piece " + std::to_string(g.id), &parent);
+TetraScript& BuildPiece(Scene& scene, SceneObject& parent, const SlotGeometry& g, float edgeLength,
+                        const std::shared_ptr<const Material>& material) {
+  SceneObject& piece = scene.CreateObject("Piece " + std::to_string(g.id), &parent);
   piece.SetPosition(g.position);
-  piece.SetRotation(g.flipped ? SlotScript::flippedRotation
-                              : SlotScript::defaultRotation);
+  piece.SetRotation(g.flipped ? SlotScript::flippedRotation : SlotScript::defaultRotation);
   // The piece model has unit edges; the scale child fits it to the slot,
   // a little smaller so neighbours never touch while they roll.
-  SceneObject &scaleObject = scene.CreateObject("Scale", &piece);
-  SceneObject &model = scene.CreateObject("Model", &scaleObject);
+  SceneObject& scaleObject = scene.CreateObject("Scale", &piece);
+  SceneObject& model = scene.CreateObject("Model", &scaleObject);
   model.SetLocalScale(glm::vec3(edgeLength * 0.86f));
-  MeshRenderer &renderer =
-      model.AddComponent<MeshRenderer>("tetrahedron", material);
+  MeshRenderer& renderer = model.AddComponent<MeshRenderer>("tetrahedron", material);
   return piece.AddComponent<TetraScript>(&scaleObject, &renderer);
 }
 
@@ -107,37 +95,34 @@ TetraScript &BuildPiece(Scene &scene, SceneObject &parent,
 // The camera looks straight down on the board; its post-processing stage
 // draws the glow that the scene's volume sets (at rest, a soft halo on the
 // bright pieces).
-Camera &BuildCamera(Scene &scene) {
-  SceneObject &cameraObject = scene.CreateObject("Main Camera");
+Camera& BuildCamera(Scene& scene) {
+  SceneObject& cameraObject = scene.CreateObject("Main Camera");
   cameraObject.SetPosition({0, 50, 0});
   cameraObject.LookAlong({0, -1, 0}, {0, 0, 1});
-  Camera &camera = cameraObject.AddComponent<Camera>();
+  Camera& camera = cameraObject.AddComponent<Camera>();
   cameraObject.AddComponent<PostProcessLayer>();
-  SceneObject &volumeObject = scene.CreateObject("Post-process Volume");
-  volumeObject.AddComponent<PostProcessVolume>().bloom =
-      BloomSettings{BOARD_REST_BLOOM};
+  SceneObject& volumeObject = scene.CreateObject("Post-process Volume");
+  volumeObject.AddComponent<PostProcessVolume>().bloom = BloomSettings{BOARD_REST_BLOOM};
   return camera;
 }
 
 // The canvas over the board: its touch surface and the axis markers the
 // touch coordinates are measured from, and the view layout that keeps them
 // over the drawn board.
-BoardViewLayout &BuildTouchSurface(Scene &scene, const BoardGeometry &geometry,
-                                   const InputLayoutData &layout,
-                                   Camera &camera, BoardScript &board) {
-  SceneObject &canvasObject = scene.CreateObject("Canvas");
+BoardViewLayout& BuildTouchSurface(Scene& scene, const BoardGeometry& geometry, const InputLayoutData& layout,
+                                   Camera& camera, BoardScript& board) {
+  SceneObject& canvasObject = scene.CreateObject("Canvas");
   canvasObject.AddComponent<UiCanvas>();
-  UiRect &canvasRect = canvasObject.AddComponent<UiRect>();
+  UiRect& canvasRect = canvasObject.AddComponent<UiRect>();
 
-  SceneObject &boardRectObject =
-      scene.CreateObject("Board Surface", &canvasObject);
-  UiRect &boardRect = boardRectObject.AddComponent<UiRect>();
-  UiImage &surfaceImage = boardRectObject.AddComponent<UiImage>();
-  surfaceImage.color = {0, 0, 0, 0}; // takes touches, draws nothing
-  UiEventTrigger &trigger = boardRectObject.AddComponent<UiEventTrigger>();
+  SceneObject& boardRectObject = scene.CreateObject("Board Surface", &canvasObject);
+  UiRect& boardRect = boardRectObject.AddComponent<UiRect>();
+  UiImage& surfaceImage = boardRectObject.AddComponent<UiImage>();
+  surfaceImage.color = {0, 0, 0, 0};  // takes touches, draws nothing
+  UiEventTrigger& trigger = boardRectObject.AddComponent<UiEventTrigger>();
 
-  SceneObject &axisObject = scene.CreateObject("Axis", &canvasObject);
-  UiAxisScript &axis = axisObject.AddComponent<UiAxisScript>();
+  SceneObject& axisObject = scene.CreateObject("Axis", &canvasObject);
+  UiAxisScript& axis = axisObject.AddComponent<UiAxisScript>();
   axis.TopOrigin = &scene.CreateObject("Top Origin", &canvasObject);
   axis.LeftOrigin = &scene.CreateObject("Left Origin", &canvasObject);
   axis.RightOrigin = &scene.CreateObject("Right Origin", &canvasObject);
@@ -148,7 +133,7 @@ BoardViewLayout &BuildTouchSurface(Scene &scene, const BoardGeometry &geometry,
   axis.MinValue = 0;
   axis.MaxValue = geometry.side - 1;
 
-  UiBoardScript &surface = boardRectObject.AddComponent<UiBoardScript>();
+  UiBoardScript& surface = boardRectObject.AddComponent<UiBoardScript>();
   surface.CanvasRect = &canvasRect;
   surface.BoardRect = &boardRect;
   surface.AxisScript = &axis;
@@ -157,7 +142,7 @@ BoardViewLayout &BuildTouchSurface(Scene &scene, const BoardGeometry &geometry,
   surface.MainCamera = &camera;
   board.UiBoardScript = &surface;
 
-  BoardViewLayout &view = canvasObject.AddComponent<BoardViewLayout>();
+  BoardViewLayout& view = canvasObject.AddComponent<BoardViewLayout>();
   view.MainCamera = &camera;
   view.CanvasRect = &canvasRect;
   view.BoardRect = &boardRect;
@@ -173,68 +158,59 @@ BoardViewLayout &BuildTouchSurface(Scene &scene, const BoardGeometry &geometry,
 // Fits the camera when it is created, so the touch surface is laid out before
 // the board starts, and again whenever the screen or the zoom changes. Until
 // the chrome exists, the camera change goes straight to the board's surface.
-ScalerScript &BuildScaler(Scene &scene, Camera &camera, BoardViewLayout &view) {
-  SceneObject &scalerObject = scene.CreateObject("Scaler");
-  ScalerScript &scaler = scalerObject.AddComponent<ScalerScript>();
+ScalerScript& BuildScaler(Scene& scene, Camera& camera, BoardViewLayout& view) {
+  SceneObject& scalerObject = scene.CreateObject("Scaler");
+  ScalerScript& scaler = scalerObject.AddComponent<ScalerScript>();
   scaler.CameraTransform = &camera.Owner();
   scaler.MainCamera = &camera;
-  Runtime &rt = scene.GetRuntime();
-  scaler.UpdateScale = [&view, &rt](const glm::vec3 &) {
-    const Display &display = rt.GetDisplay();
+  Runtime& rt = scene.GetRuntime();
+  scaler.UpdateScale = [&view, &rt](const glm::vec3&) {
+    const Display& display = rt.GetDisplay();
     view.Apply(display.Width(), display.Height());
   };
   return scaler;
 }
 
-} // namespace
+}  // namespace
 
-BoardScript &BuildBoardScene(Scene &scene, const BoardSceneSettings &settings) {
-  const BoardGeometry geometry =
-      MakeBoardGeometry(settings.side, settings.edgeLength);
+BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
+  const BoardGeometry geometry = MakeBoardGeometry(settings.side, settings.edgeLength);
 
-  SceneObject &assetsObject = scene.CreateObject("Assets");
-  SceneAssets &assets = assetsObject.AddComponent<SceneAssets>();
-  BoardColorObject &palette = assets.Add<BoardColorObject>(MakeBoardPalette());
-  const BoardRollAssets &rolls = assets.Add<BoardRollAssets>();
-  auto pieceMaterial = assets.AddShared(
-      std::make_shared<const Material>(Material{"Piece", {1, 1, 1, 1}}));
-  auto trayMaterial = assets.AddShared(std::make_shared<const Material>(
-      Material{"Tray", {0.16f, 0.17f, 0.22f, 1}}));
+  SceneObject& assetsObject = scene.CreateObject("Assets");
+  SceneAssets& assets = assetsObject.AddComponent<SceneAssets>();
+  BoardColorObject& palette = assets.Add<BoardColorObject>(MakeBoardPalette());
+  const BoardRollAssets& rolls = assets.Add<BoardRollAssets>();
+  auto pieceMaterial = assets.AddShared(std::make_shared<const Material>(Material{"Piece", {1, 1, 1, 1}}));
+  auto trayMaterial = assets.AddShared(std::make_shared<const Material>(Material{"Tray", {0.16f, 0.17f, 0.22f, 1}}));
   auto hintMaterial = std::string("chain-hint");
 
-  SceneObject &boardObject = scene.CreateObject("Board");
-  SceneObject &tray = scene.CreateObject("Tray", &boardObject);
+  SceneObject& boardObject = scene.CreateObject("Board");
+  SceneObject& tray = scene.CreateObject("Tray", &boardObject);
   // The tray model spans the easy board's triangle; bigger boards scale it.
-  tray.SetLocalScale(glm::vec3(settings.edgeLength *
-                               static_cast<float>(settings.side) / 4.0f));
+  tray.SetLocalScale(glm::vec3(settings.edgeLength * static_cast<float>(settings.side) / 4.0f));
   tray.AddComponent<MeshRenderer>("board", trayMaterial);
 
-  SceneObject &slotsObject = scene.CreateObject("Slots", &boardObject);
-  SceneObject &piecesObject = scene.CreateObject("Pieces", &boardObject);
-  SceneObject &chainsObject = scene.CreateObject("Chains", &boardObject);
+  SceneObject& slotsObject = scene.CreateObject("Slots", &boardObject);
+  SceneObject& piecesObject = scene.CreateObject("Pieces", &boardObject);
+  SceneObject& chainsObject = scene.CreateObject("Chains", &boardObject);
 
-  BoardScript &board = boardObject.AddComponent<BoardScript>();
+  BoardScript& board = boardObject.AddComponent<BoardScript>();
   board.PuzzleKey = settings.puzzleKey;
   board.BoardColor = &palette;
 
-  for (const SlotGeometry &g : geometry.slots) {
-    SlotScript &slot =
-        BuildSlot(scene, slotsObject, g, DefaultColorOf(g, geometry.side));
-    // The piece starts loose; the slot takes it under its rig when the board
-    // starts.
-    slot.Tetra =
-        &BuildPiece(scene, piecesObject, g, settings.edgeLength, pieceMaterial);
+  for (const SlotGeometry& g : geometry.slots) {
+    SlotScript& slot = BuildSlot(scene, slotsObject, g, DefaultColorOf(g, geometry.side));
+    // The piece starts loose; the slot takes it under its rig when the board starts.
+    slot.Tetra = &BuildPiece(scene, piecesObject, g, settings.edgeLength, pieceMaterial);
     board.Slots.push_back(&slot);
   }
 
-  for (const ChainGeometry &c : geometry.chains) {
-    SceneObject &chainObject =
-        scene.CreateObject("Chain " + std::to_string(c.id), &chainsObject);
-    ChainScript &chain = chainObject.AddComponent<ChainScript>();
+  for (const ChainGeometry& c : geometry.chains) {
+    SceneObject& chainObject = scene.CreateObject("Chain " + std::to_string(c.id), &chainsObject);
+    ChainScript& chain = chainObject.AddComponent<ChainScript>();
     chain.Id = c.id;
     chain.ChainType = TypeOf(c.type);
-    for (int id : c.ring)
-      chain.Slots.push_back(board.Slots[static_cast<size_t>(id)]);
+    for (int id : c.ring) chain.Slots.push_back(board.Slots[static_cast<size_t>(id)]);
     chain.AllSlots = board.Slots;
     const RingRolls ringRolls = rolls.ForRing(c.ring.size());
     chain.DefaultRotationData = ringRolls.defaults;
@@ -246,50 +222,41 @@ BoardScript &BuildBoardScene(Scene &scene, const BoardSceneSettings &settings) {
     chain.LoopInput = false;
 
     // The hint is a bar under the row, from its first slot to its last.
-    const glm::vec3 first =
-        geometry.slots[static_cast<size_t>(c.ring.front())].position;
-    const glm::vec3 last =
-        geometry.slots[static_cast<size_t>(c.ring.back())].position;
-    SceneObject &hint = scene.CreateObject("Hint", &chainObject);
+    const glm::vec3 first = geometry.slots[static_cast<size_t>(c.ring.front())].position;
+    const glm::vec3 last = geometry.slots[static_cast<size_t>(c.ring.back())].position;
+    SceneObject& hint = scene.CreateObject("Hint", &chainObject);
     hint.SetLocalPosition(0.5f * (first + last) + glm::vec3(0, -0.01f, 0));
     const glm::vec3 along = last - first;
     const float angle = glm::degrees(std::atan2(along.z, along.x));
     // Sprites face up (+y) and run along their x axis.
     hint.SetLocalRotation(AngleAxis(-angle, {0, 1, 0}));
-    SpriteRenderer &sprite = hint.AddComponent<SpriteRenderer>(hintMaterial);
-    sprite.size = {glm::length(along) + geometry.spacing * 1.5f,
-                   geometry.spacing * 0.9f};
+    SpriteRenderer& sprite = hint.AddComponent<SpriteRenderer>(hintMaterial);
+    sprite.size = {glm::length(along) + geometry.spacing * 1.5f, geometry.spacing * 0.9f};
     sprite.color = {1, 1, 1, 0};
     chain.ChainRenderer = &sprite;
     board.Chains.push_back(&chain);
   }
 
-  for (const SlotGeometry &g : geometry.slots) {
-    board.Slots[static_cast<size_t>(g.id)]->SetChains(
-        board.Chains[static_cast<size_t>(g.chains[0])],
-        board.Chains[static_cast<size_t>(g.chains[1])],
-        board.Chains[static_cast<size_t>(g.chains[2])]);
+  for (const SlotGeometry& g : geometry.slots) {
+    board.Slots[static_cast<size_t>(g.id)]->SetChains(board.Chains[static_cast<size_t>(g.chains[0])],
+                                                      board.Chains[static_cast<size_t>(g.chains[1])],
+                                                      board.Chains[static_cast<size_t>(g.chains[2])]);
   }
-  Camera &camera = BuildCamera(scene);
-  const InputLayoutData &layout =
-      assets.Add<InputLayoutData>(LayoutOf(geometry));
-  BoardViewLayout &view =
-      BuildTouchSurface(scene, geometry, layout, camera, board);
-  ScalerScript &scaler = BuildScaler(scene, camera, view);
-  AudioScript &audio = BuildBoardAudio(scene, assets);
+  Camera& camera = BuildCamera(scene);
+  const InputLayoutData& layout = assets.Add<InputLayoutData>(LayoutOf(geometry));
+  BoardViewLayout& view = BuildTouchSurface(scene, geometry, layout, camera, board);
+  ScalerScript& scaler = BuildScaler(scene, camera, view);
+  AudioScript& audio = BuildBoardAudio(scene, assets);
   board.AudioScript = &audio;
-  ScanScript &scan = BuildBoardEffects(
-      scene, geometry, view,
-      *scene.Find("Post-process Volume")->GetComponent<PostProcessVolume>(),
-      audio, board);
+  ScanScript& scan = BuildBoardEffects(
+      scene, geometry, view, *scene.Find("Post-process Volume")->GetComponent<PostProcessVolume>(), audio, board);
 
   // The chrome, under the settings panel; the board binds its command buttons.
   BuildBoardChrome(scene, view.Owner(), *view.Surface, audio, scan, board);
   // The settings panel lies over everything else on the board's canvas. It
   // opens from the chrome's settings button.
-  const SettingsPanel panel =
-      BuildSettingsPanel(scene, view.Owner(), scaler, *board.AudioScript,
-                         *camera.Owner().GetComponent<PostProcessLayer>());
+  const SettingsPanel panel = BuildSettingsPanel(scene, view.Owner(), scaler, *board.AudioScript,
+                                                 *camera.Owner().GetComponent<PostProcessLayer>());
   board.MenuScript = panel.menu;
   board.SolveButton = panel.solveButton;
   board.ResetButton = panel.resetButton;
@@ -300,4 +267,4 @@ BoardScript &BuildBoardScene(Scene &scene, const BoardSceneSettings &settings) {
   return board;
 }
 
-} // namespace zorvane
+}  // namespace zorvane

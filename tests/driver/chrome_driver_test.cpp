@@ -3,20 +3,18 @@
 // its staggered order, a drag makes undo available, undo and redo bring the
 // arrangements back, a tap on empty space hides and shows the controls, and
 // the frame rate drops half a second after the last interaction.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "tests/driver/json_reader.h"
 #include "tests/support/process.h"
@@ -33,47 +31,40 @@ using ::zorvane::testing::ShellQuote;
 using ::zorvane::testing::TestFolder;
 
 struct Element {
-  glm::vec2 centre{0}; // screen pixels from the top-left, as replays take them
+  glm::vec2 centre{0};  // screen pixels from the top-left, as replays take them
   glm::vec4 rect{0};
   bool active = false, interactable = false, reachable = false;
   float alpha = 0;
 };
 
-class ChromeDriver : public ::testing::TestWithParam<const char *> {
-protected:
+class ChromeDriver : public ::testing::TestWithParam<const char*> {
+ protected:
   // Runs the binary headless on the board; `regular` skips the tutorial.
-  Json Run(const std::string &replay, double seconds, bool regular = true,
-           const char *dumpFlag = "--dump-state") {
+  Json Run(const std::string& replay, double seconds, bool regular = true, const char* dumpFlag = "--dump-state") {
     const fs::path dump = dir_ / "dump.json";
     const fs::path replayFile = dir_ / "replay.txt";
     std::ofstream(replayFile) << replay;
     std::ostringstream s;
     s << seconds;
-    std::string command =
-        OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " +
-        GetParam() + (regular ? " --set v1.0-tutorial=1" : "") + " --replay " +
-        ShellQuote(replayFile.string()) + " --seconds " + s.str() + " " +
-        dumpFlag + " " + ShellQuote(dump.string()) + " >/dev/null 2>" +
-        ShellQuote((dir_ / "stderr").string()) + " </dev/null";
+    std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam() +
+                          (regular ? " --set v1.0-tutorial=1" : "") + " --replay " + ShellQuote(replayFile.string()) +
+                          " --seconds " + s.str() + " " + dumpFlag + " " + ShellQuote(dump.string()) +
+                          " >/dev/null 2>" + ShellQuote((dir_ / "stderr").string()) + " </dev/null";
     const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)
-        << ReadFile(dir_ / "stderr");
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(dir_ / "stderr");
     const auto json = JsonReader::Parse(ReadFile(dump));
     EXPECT_TRUE(json) << ReadFile(dump);
     return json ? *json : Json{};
   }
   Json Layout() { return Run("", 0.1, true, "--dump-layout"); }
 
-  static Element Ui(const Json &dump, const std::string &name) {
-    for (const Json &e : dump.Find("ui")->Array()) {
-      if (e.Find("name")->Str() != name)
-        continue;
-      const auto &r = e.Find("rect")->Array();
+  static Element Ui(const Json& dump, const std::string& name) {
+    for (const Json& e : dump.Find("ui")->Array()) {
+      if (e.Find("name")->Str() != name) continue;
+      const auto& r = e.Find("rect")->Array();
       Element out;
-      out.rect = {r.at(0).Number(), r.at(1).Number(), r.at(2).Number(),
-                  r.at(3).Number()};
-      out.centre =
-          glm::vec2(out.rect.x + out.rect.z / 2, out.rect.y + out.rect.w / 2);
+      out.rect = {r.at(0).Number(), r.at(1).Number(), r.at(2).Number(), r.at(3).Number()};
+      out.centre = glm::vec2(out.rect.x + out.rect.z / 2, out.rect.y + out.rect.w / 2);
       out.active = e.Find("active")->Bool();
       out.interactable = e.Find("interactable")->Bool();
       out.reachable = e.Find("reachable")->Bool();
@@ -83,44 +74,38 @@ protected:
     ADD_FAILURE() << "no element " << name << " in the dump";
     return {};
   }
-  static std::vector<std::string> Sounds(const Json &state) {
+  static std::vector<std::string> Sounds(const Json& state) {
     std::vector<std::string> out;
-    for (const Json &s : state.Find("sounds")->Array())
-      out.push_back(s.Find("sfx")->Str());
+    for (const Json& s : state.Find("sounds")->Array()) out.push_back(s.Find("sfx")->Str());
     return out;
   }
-  static std::vector<int> Colors(const Json &state) {
+  static std::vector<int> Colors(const Json& state) {
     std::vector<int> out;
-    for (const Json &s : state.Find("board")->Find("slots")->Array())
+    for (const Json& s : state.Find("board")->Find("slots")->Array())
       out.push_back(static_cast<int>(s.Find("color")->Number()));
     return out;
   }
 
-  static std::string Tap(double t, const glm::vec2 &at) {
+  static std::string Tap(double t, const glm::vec2& at) {
     std::ostringstream s;
-    s << t << " down " << at.x << " " << at.y << "\n"
-      << t + 0.05 << " up " << at.x << " " << at.y << "\n";
+    s << t << " down " << at.x << " " << at.y << "\n" << t + 0.05 << " up " << at.x << " " << at.y << "\n";
     return s.str();
   }
   // Along the middle of the longest horizontal row for one and a half slot
   // spacings, in samples 0.05 s apart: one step, then lifted at `*end`.
-  std::string Drag(const Json &layout, double start, double *end) {
+  std::string Drag(const Json& layout, double start, double* end) {
     std::vector<glm::vec2> screen;
-    for (const Json &s : layout.Find("slots")->Array()) {
-      const auto &p = s.Find("screen")->Array();
+    for (const Json& s : layout.Find("slots")->Array()) {
+      const auto& p = s.Find("screen")->Array();
       screen.push_back({p.at(0).Number(), p.at(1).Number()});
     }
     std::vector<glm::vec2> row;
-    for (const Json &c : layout.Find("chains")->Array()) {
-      if (c.Find("type")->Str() != "LeftRight" ||
-          c.Find("ring")->Array().size() <= row.size())
-        continue;
+    for (const Json& c : layout.Find("chains")->Array()) {
+      if (c.Find("type")->Str() != "LeftRight" || c.Find("ring")->Array().size() <= row.size()) continue;
       row.clear();
-      for (const Json &id : c.Find("ring")->Array())
-        row.push_back(screen.at(static_cast<size_t>(id.Number())));
+      for (const Json& id : c.Find("ring")->Array()) row.push_back(screen.at(static_cast<size_t>(id.Number())));
     }
-    const float spacing = glm::length(row.back() - row.front()) /
-                          static_cast<float>(row.size() - 1);
+    const float spacing = glm::length(row.back() - row.front()) / static_cast<float>(row.size() - 1);
     const glm::vec2 from = row[row.size() / 2];
     const glm::vec2 along = glm::normalize(row.back() - row.front());
     std::ostringstream s;
@@ -128,36 +113,26 @@ protected:
     double t = start;
     for (int i = 1; i <= 8; ++i) {
       t += 0.05;
-      const glm::vec2 p =
-          from + along * (spacing * 1.5f * static_cast<float>(i) / 8);
+      const glm::vec2 p = from + along * (spacing * 1.5f * static_cast<float>(i) / 8);
       s << t << " move " << p.x << " " << p.y << "\n";
     }
     t += 0.05;
-    s << t << " up " << from.x + along.x * spacing * 1.5f << " "
-      << from.y + along.y * spacing * 1.5f << "\n";
+    s << t << " up " << from.x + along.x * spacing * 1.5f << " " << from.y + along.y * spacing * 1.5f << "\n";
     *end = t;
     return s.str();
   }
-  // Empty space: above the board, near the top of the screen.
-  static glm::vec2 EmptySpace(const Json &dump) {
-    const auto &screen = dump.Find("screen")->Array();
-    return {screen.at(0).Number() / 2, screen.at(1).Number() * 0.05};
-  }
 
-private:
+ private:
   TestFolder dir_;
 };
 
-const char *const kFan[] = {"UndoButton", "RedoButton", "ShuffleButton",
-                            "SettingsButton"};
+const char* const kFan[] = {"UndoButton", "RedoButton", "ShuffleButton", "SettingsButton"};
 
-TEST_P(ChromeDriver,
-       TheFanOpensInnerPairFirstAndFoldsBackUnderTheReferenceButton) {
+TEST_P(ChromeDriver, TheFanOpensInnerPairFirstAndFoldsBackUnderTheReferenceButton) {
   const Json layout = Layout();
   const Element reference = Ui(layout, "ReferenceButton");
   ASSERT_TRUE(reference.reachable);
-  for (const char *name : kFan)
-    EXPECT_FALSE(Ui(layout, name).reachable) << name << " shows while folded";
+  for (const char* name : kFan) EXPECT_FALSE(Ui(layout, name).reachable) << name << " shows while folded";
 
   // A tenth of a second into the opening the inner pair is well on its way and
   // the outer pair has barely left.
@@ -168,12 +143,11 @@ TEST_P(ChromeDriver,
   EXPECT_LT(Ui(early, "SettingsButton").alpha, 0.25f);
 
   const Json open = Run(Tap(0.5, reference.centre), 1.2);
-  for (const char *name : kFan) {
+  for (const char* name : kFan) {
     const Element e = Ui(open, name);
     EXPECT_FLOAT_EQ(e.alpha, 1) << name;
     EXPECT_TRUE(e.reachable) << name;
-    EXPECT_GT(glm::distance(e.centre, reference.centre), 150)
-        << name << " still on the reference button";
+    EXPECT_GT(glm::distance(e.centre, reference.centre), 150) << name << " still on the reference button";
   }
   // Nothing to undo or redo yet; shuffle and settings are there to press.
   EXPECT_FALSE(Ui(open, "UndoButton").interactable);
@@ -182,20 +156,17 @@ TEST_P(ChromeDriver,
   EXPECT_TRUE(Ui(open, "SettingsButton").interactable);
   EXPECT_EQ(Sounds(open), std::vector<std::string>{"ReferenceOpen"});
 
-  const Json closed =
-      Run(Tap(0.5, reference.centre) + Tap(1.0, reference.centre), 1.6);
-  for (const char *name : kFan) {
+  const Json closed = Run(Tap(0.5, reference.centre) + Tap(1.0, reference.centre), 1.6);
+  for (const char* name : kFan) {
     const Element e = Ui(closed, name);
     EXPECT_FLOAT_EQ(e.alpha, 0) << name;
     EXPECT_FALSE(e.interactable) << name;
     EXPECT_LT(glm::distance(e.centre, reference.centre), 1) << name;
   }
-  EXPECT_EQ(Sounds(closed),
-            (std::vector<std::string>{"ReferenceOpen", "ReferenceClose"}));
+  EXPECT_EQ(Sounds(closed), (std::vector<std::string>{"ReferenceOpen", "ReferenceClose"}));
 }
 
-TEST_P(ChromeDriver,
-       ADragMakesUndoAvailableAndUndoAndRedoBringTheArrangementsBack) {
+TEST_P(ChromeDriver, ADragMakesUndoAvailableAndUndoAndRedoBringTheArrangementsBack) {
   const Json layout = Layout();
   const glm::vec2 reference = Ui(layout, "ReferenceButton").centre;
   const Json open = Run(Tap(0.5, reference), 1.2);
@@ -206,8 +177,7 @@ TEST_P(ChromeDriver,
   const std::string drag = Drag(layout, 0.3, &end);
   const std::string withFan = drag + Tap(end + 0.3, reference);
   const Json dragged = Run(withFan, end + 1.2);
-  ASSERT_FALSE(dragged.Find("board")->Find("solved")->Bool())
-      << "the drag made no step";
+  ASSERT_FALSE(dragged.Find("board")->Find("solved")->Bool()) << "the drag made no step";
   EXPECT_TRUE(Ui(dragged, "UndoButton").interactable);
   EXPECT_FALSE(Ui(dragged, "RedoButton").interactable);
 
@@ -229,20 +199,23 @@ TEST_P(ChromeDriver,
 
 TEST_P(ChromeDriver, ATapOnEmptySpaceHidesTheControlsAndTheNextShowsThem) {
   const Json layout = Layout();
-  const glm::vec2 empty = EmptySpace(layout);
+  const Element hide = Ui(layout, "HideTrigger");
+  ASSERT_TRUE(hide.reachable);
+  EXPECT_FALSE(Ui(layout, "ShowTrigger").active);
   const glm::vec2 reference = Ui(layout, "ReferenceButton").centre;
 
-  const Json hidden = Run(Tap(0.5, empty), 2.0);
+  const Json hidden = Run(Tap(0.5, hide.centre), 2.0);
   EXPECT_FALSE(Ui(hidden, "HideTrigger").active);
-  EXPECT_TRUE(Ui(hidden, "ShowTrigger").active);
+  const Element show = Ui(hidden, "ShowTrigger");
+  EXPECT_TRUE(show.active);
+  EXPECT_TRUE(show.reachable);
   const Element gone = Ui(hidden, "ReferenceButton");
   EXPECT_LT(gone.alpha, 0.01f);
   EXPECT_FALSE(gone.reachable);
   EXPECT_EQ(Sounds(hidden), std::vector<std::string>{"MenuHide"});
 
-  // While hidden, a tap where the reference button was shows the controls and
-  // opens nothing.
-  const Json shown = Run(Tap(0.5, empty) + Tap(1.0, reference), 2.5);
+  // While hidden, a tap where the reference button was shows the controls and opens nothing.
+  const Json shown = Run(Tap(0.5, hide.centre) + Tap(1.0, reference), 2.5);
   EXPECT_TRUE(Ui(shown, "HideTrigger").active);
   EXPECT_FALSE(Ui(shown, "ShowTrigger").active);
   const Element back = Ui(shown, "ReferenceButton");
@@ -251,6 +224,14 @@ TEST_P(ChromeDriver, ATapOnEmptySpaceHidesTheControlsAndTheNextShowsThem) {
   EXPECT_FALSE(Ui(shown, "UndoButton").reachable);
   EXPECT_EQ(Sounds(shown), (std::vector<std::string>{"MenuHide", "MenuShow"}));
 
+  // Empty space away from the band at the top (the corner left of the
+  // reference button, under the board) hides the controls too, and the next
+  // tap there shows them.
+  const glm::vec2 beside{30, reference.y};
+  EXPECT_TRUE(Ui(Run(Tap(0.5, beside), 1.0), "ShowTrigger").active);
+  const Json besideTwice = Run(Tap(0.5, beside) + Tap(1.0, beside), 1.5);
+  EXPECT_EQ(Sounds(besideTwice), (std::vector<std::string>{"MenuHide", "MenuShow"}));
+
   // A tap on the board is a touch on the board, not on empty space.
   double end = 0;
   const Json played = Run(Drag(layout, 0.3, &end), end + 1.0);
@@ -258,18 +239,16 @@ TEST_P(ChromeDriver, ATapOnEmptySpaceHidesTheControlsAndTheNextShowsThem) {
   EXPECT_GT(Ui(played, "ReferenceButton").alpha, 0.99f);
 }
 
-TEST_P(ChromeDriver,
-       InRegularPlayTheFrameRateDropsHalfASecondAfterTheLastInteraction) {
+TEST_P(ChromeDriver, InRegularPlayTheFrameRateDropsHalfASecondAfterTheLastInteraction) {
   const glm::vec2 reference = Ui(Layout(), "ReferenceButton").centre;
   struct Case {
     double end;
     int frameRate;
   };
   // The press at 0.5 is released at 0.55.
-  for (const Case &k : {Case{0.8, 60}, Case{1.3, 30}}) {
+  for (const Case& k : {Case{0.8, 60}, Case{1.3, 30}}) {
     SCOPED_TRACE(k.end);
-    EXPECT_EQ(Run(Tap(0.5, reference), k.end).Find("frameRate")->Number(),
-              k.frameRate);
+    EXPECT_EQ(Run(Tap(0.5, reference), k.end).Find("frameRate")->Number(), k.frameRate);
   }
   double end = 0;
   const std::string drag = Drag(Layout(), 0.3, &end);
@@ -279,8 +258,7 @@ TEST_P(ChromeDriver,
   EXPECT_EQ(Run("", 2.0, false).Find("frameRate")->Number(), 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, ChromeDriver,
-                         ::testing::Values("EasyScene", "HardScene"));
+INSTANTIATE_TEST_SUITE_P(Boards, ChromeDriver, ::testing::Values("EasyScene", "HardScene"));
 
-} // namespace
-} // namespace zorvane
+}  // namespace
+}  // namespace zorvane

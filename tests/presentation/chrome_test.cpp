@@ -1,6 +1,5 @@
 // The chrome on its own: the tap cycle and its block, the alpha's easing
-// window, the input gates, and the reference menu's staggered fan with its
-// block flags.
+// window, the input gates, and the reference menu's staggered fan with its block flags.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,47 +16,43 @@ namespace {
 constexpr float DT = 1.0f / 60;
 
 // A chrome with four fan buttons, each laid out at (100 (i + 1), 50) from the
-// menu's origin; the frame tick is the test's own (Tick), as the board's would
-// be.
+// menu's origin; the frame tick is the test's own (Tick), as the board's would be.
 struct ChromeScene {
   RecordingSoundPlayer sound;
-  UiScript *ui = nullptr;
-  ReferenceMenuScript *menu = nullptr;
-  UiButtonScript *buttons[4] = {};
-  UiGroup *group = nullptr;
-  UiGroup *baseGroup = nullptr;
+  UiScript* ui = nullptr;
+  ReferenceMenuScript* menu = nullptr;
+  UiButtonScript* buttons[4] = {};
+  UiGroup* group = nullptr;
+  UiGroup* baseGroup = nullptr;
   std::unique_ptr<Stage> stage;
 
-  // `stagger`: each button's StartTime and EndTime; a straight curve from 0 at
-  // 0 to 1 at 1.
-  explicit ChromeScene(std::vector<std::pair<float, float>> stagger = {
-                           {0, 1}, {0, 1}, {0, 1}, {0, 1}}) {
-    stage = std::make_unique<Stage>([this, stagger](Scene &s) {
-      SceneObject &canvas = s.CreateObject("Canvas");
+  // `stagger`: each button's StartTime and EndTime; a straight curve from 0 at 0 to 1 at 1.
+  explicit ChromeScene(std::vector<std::pair<float, float>> stagger = {{0, 1}, {0, 1}, {0, 1}, {0, 1}}) {
+    stage = std::make_unique<Stage>([this, stagger](Scene& s) {
+      SceneObject& canvas = s.CreateObject("Canvas");
       canvas.AddComponent<UiCanvas>();
       canvas.AddComponent<UiRect>();
-      auto area = [&](const char *name) -> UiEventTrigger & {
-        SceneObject &o = s.CreateObject(name, &canvas);
+      auto area = [&](const char* name) -> UiEventTrigger& {
+        SceneObject& o = s.CreateObject(name, &canvas);
         o.AddComponent<UiRect>();
         return o.AddComponent<UiEventTrigger>();
       };
-      UiEventTrigger &hide = area("HideTrigger");
-      UiEventTrigger &show = area("ShowTrigger");
-      SceneObject &chrome = s.CreateObject("Chrome", &canvas);
+      UiEventTrigger& hide = area("HideTrigger");
+      UiEventTrigger& show = area("ShowTrigger");
+      SceneObject& chrome = s.CreateObject("Chrome", &canvas);
       chrome.AddComponent<UiRect>();
       group = &chrome.AddComponent<UiGroup>();
-      SceneObject &base = s.CreateObject("Base", &chrome);
+      SceneObject& base = s.CreateObject("Base", &chrome);
       base.AddComponent<UiRect>();
       baseGroup = &base.AddComponent<UiGroup>();
-      SceneObject &menuObject = s.CreateObject("Menu", &base);
+      SceneObject& menuObject = s.CreateObject("Menu", &base);
       menuObject.AddComponent<UiRect>();
       menu = &menuObject.AddComponent<ReferenceMenuScript>();
       for (int i = 0; i < 4; ++i) {
-        SceneObject &o =
-            s.CreateObject("Button " + std::to_string(i), &menuObject);
+        SceneObject& o = s.CreateObject("Button " + std::to_string(i), &menuObject);
         o.AddComponent<UiRect>();
         o.SetLocalPosition({100.0f * static_cast<float>(i + 1), 50, 0});
-        UiButtonScript &b = o.AddComponent<UiButtonScript>();
+        UiButtonScript& b = o.AddComponent<UiButtonScript>();
         b.CanvasGroup = &o.AddComponent<UiGroup>();
         b.RectTransform = &o;
         b.Curve = AnimationCurve::Linear(0, 0, 1, 1);
@@ -66,7 +61,7 @@ struct ChromeScene {
         buttons[i] = &b;
         menu->UiButtons.push_back(&b);
       }
-      SceneObject &reference = s.CreateObject("Reference", &menuObject);
+      SceneObject& reference = s.CreateObject("Reference", &menuObject);
       reference.AddComponent<UiRect>();
       menu->ReferenceButton = &reference.AddComponent<UiButton>();
       menu->UndoButton = buttons[0];
@@ -83,7 +78,7 @@ struct ChromeScene {
       ui->AudioScript = &sound;
     });
   }
-  Runtime &rt() { return stage->rt(); }
+  Runtime& rt() { return stage->rt(); }
   // One frame, then the chrome's tick, as the board's frame tick runs it.
   void Tick(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
@@ -91,8 +86,8 @@ struct ChromeScene {
       ui->ExplicitLateUpdate();
     }
   }
-  SceneObject &HideArea() { return ui->HideTrigger->Owner(); }
-  SceneObject &ShowArea() { return ui->ShowTrigger->Owner(); }
+  SceneObject& HideArea() { return ui->HideTrigger->Owner(); }
+  SceneObject& ShowArea() { return ui->ShowTrigger->Owner(); }
   void PressHideArea() { ui->HideTrigger->Fire(UiEventType::PointerDown, {}); }
   void PressShowArea() { ui->ShowTrigger->Fire(UiEventType::PointerDown, {}); }
   void PressReference() { menu->ReferenceButton->onClick.Raise(); }
@@ -122,8 +117,7 @@ TEST(ChromeTap, HideThenShowSwapTheAreasPlayTheirSoundsAndGateTheBaseControls) {
   EXPECT_TRUE(c.baseGroup->blocksRaycasts);
   c.Tick(90);
   EXPECT_NEAR(c.group->alpha, 1, 1e-5);
-  EXPECT_EQ(c.sound.played,
-            (std::vector<SfxType>{SfxType::MenuHide, SfxType::MenuShow}));
+  EXPECT_EQ(c.sound.played, (std::vector<SfxType>{SfxType::MenuHide, SfxType::MenuShow}));
 }
 
 TEST(ChromeTap, WhileBlockedAPressChangesNothingAndIsSilent) {
@@ -140,8 +134,7 @@ TEST(ChromeTap, WhileBlockedAPressChangesNothingAndIsSilent) {
   EXPECT_TRUE(c.ShowArea().ActiveSelf());
 }
 
-TEST(ChromeAlpha,
-     AShowWithinTheWindowTurnsTheAlphaAroundFromWhereItIsAndRestartsTheWindow) {
+TEST(ChromeAlpha, AShowWithinTheWindowTurnsTheAlphaAroundFromWhereItIsAndRestartsTheWindow) {
   ChromeScene c;
   c.PressHideArea();
   c.Tick(6);
@@ -153,14 +146,13 @@ TEST(ChromeAlpha,
   EXPECT_GT(c.ui->ActivityWindow(), before);
   c.Tick(1);
   // One frame's step from the midway value toward 1, not a jump.
-  EXPECT_NEAR(c.group->alpha, midway + (1 - midway) * DT * UiScript::ALPHA_RATE,
-              1e-4);
+  EXPECT_NEAR(c.group->alpha, midway + (1 - midway) * DT * UiScript::ALPHA_RATE, 1e-4);
 }
 
 TEST(ChromeAlpha, OutsideTheWindowTheAlphaIsNotWritten) {
   ChromeScene c;
   c.PressHideArea();
-  c.Tick(70); // past the one-second window
+  c.Tick(70);  // past the one-second window
   c.group->alpha = 0.4f;
   c.Tick(5);
   EXPECT_FLOAT_EQ(c.group->alpha, 0.4f);
@@ -170,7 +162,7 @@ TEST(ChromeAlpha, BothTargetsMustBeOneForTheChromeToShow) {
   ChromeScene c;
   c.ui->HideUi();
   c.PressHideArea();
-  c.ui->ShowUi(); // the tap target is still 0
+  c.ui->ShowUi();  // the tap target is still 0
   c.Tick(70);
   EXPECT_NEAR(c.group->alpha, 0, 1e-5);
   c.PressShowArea();
@@ -180,12 +172,11 @@ TEST(ChromeAlpha, BothTargetsMustBeOneForTheChromeToShow) {
 
 TEST(ChromeGates, EachOperationSetsItsFlags) {
   struct Case {
-    const char *name;
+    const char* name;
     void (UiScript::*call)();
     bool interactable, blocksRaycasts;
   };
-  // From a chrome whose group is interactable and blocks raycasts, or from one
-  // that is neither.
+  // From a chrome whose group is interactable and blocks raycasts, or from one that is neither.
   const Case cases[] = {
       {"DisableUi", &UiScript::DisableUi, false, false},
       {"EnableUi", &UiScript::EnableUi, true, true},
@@ -193,10 +184,9 @@ TEST(ChromeGates, EachOperationSetsItsFlags) {
       {"FastEnableUi", &UiScript::FastEnableUi, false, true},
   };
   ChromeScene c;
-  for (const Case &k : cases) {
+  for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    const bool from =
-        k.call == &UiScript::FastDisableUi || k.call == &UiScript::DisableUi;
+    const bool from = k.call == &UiScript::FastDisableUi || k.call == &UiScript::DisableUi;
     c.group->interactable = c.group->blocksRaycasts = from;
     (c.ui->*k.call)();
     EXPECT_EQ(c.group->interactable, k.interactable);
@@ -219,7 +209,7 @@ TEST(ChromeGates, HideUiAndShowUiGateTheBaseControlsAndSetTheTarget) {
 
 TEST(FanButton, StartsFoldedInvisibleAndDeafAtTheOrigin) {
   ChromeScene c;
-  for (UiButtonScript *b : c.buttons) {
+  for (UiButtonScript* b : c.buttons) {
     EXPECT_EQ(b->Owner().LocalPosition(), glm::vec3(0));
     EXPECT_FLOAT_EQ(b->CanvasGroup->alpha, 0);
     EXPECT_FALSE(b->CanvasGroup->interactable);
@@ -248,13 +238,12 @@ TEST(FanButton, ALateButtonWaitsForItsStartTimeThenReachesItsPlaceWithTheFan) {
 TEST(FanButton, APressWhileMovingReversesFromWhereTheButtonsAre) {
   ChromeScene c;
   c.PressReference();
-  c.Tick(6); // a third of the way
+  c.Tick(6);  // a third of the way
   const float third = c.buttons[0]->AnimationTime();
   ASSERT_NEAR(third, 1.0f / 3, 1e-4);
   c.PressReference();
   c.Tick(1);
-  EXPECT_NEAR(c.buttons[0]->AnimationTime(),
-              third - DT / UiButtonScript::ANIMATION_DURATION, 1e-4);
+  EXPECT_NEAR(c.buttons[0]->AnimationTime(), third - DT / UiButtonScript::ANIMATION_DURATION, 1e-4);
   EXPECT_FALSE(c.buttons[0]->CanvasGroup->interactable);
 }
 
@@ -264,30 +253,24 @@ TEST(ReferenceMenu, PressesOpenAndFoldWithTheirSoundsAndAreReported) {
   c.menu->OnReferenceClicked.Subscribe([&] { ++reported; });
   c.PressReference();
   EXPECT_TRUE(c.menu->Expanded());
-  for (UiButtonScript *b : c.buttons)
-    EXPECT_EQ(b->Direction(), 1);
+  for (UiButtonScript* b : c.buttons) EXPECT_EQ(b->Direction(), 1);
   c.PressReference();
   EXPECT_FALSE(c.menu->Expanded());
-  for (UiButtonScript *b : c.buttons)
-    EXPECT_EQ(b->Direction(), -1);
+  for (UiButtonScript* b : c.buttons) EXPECT_EQ(b->Direction(), -1);
   EXPECT_EQ(reported, 2);
-  EXPECT_EQ(c.sound.played, (std::vector<SfxType>{SfxType::ReferenceOpen,
-                                                  SfxType::ReferenceClose}));
+  EXPECT_EQ(c.sound.played, (std::vector<SfxType>{SfxType::ReferenceOpen, SfxType::ReferenceClose}));
 }
 
-TEST(ReferenceMenu,
-     ABlockWhileFoldedShowsNothingAndKeepsThatButtonFoldedAtTheNextOpening) {
+TEST(ReferenceMenu, ABlockWhileFoldedShowsNothingAndKeepsThatButtonFoldedAtTheNextOpening) {
   ChromeScene c;
   c.menu->BlockRedo(true);
   c.Tick(20);
-  for (UiButtonScript *b : c.buttons)
-    EXPECT_FLOAT_EQ(b->CanvasGroup->alpha, 0);
+  for (UiButtonScript* b : c.buttons) EXPECT_FLOAT_EQ(b->CanvasGroup->alpha, 0);
   c.PressReference();
   c.Tick(20);
   EXPECT_FLOAT_EQ(c.buttons[1]->CanvasGroup->alpha, 0);
   EXPECT_FALSE(c.buttons[1]->CanvasGroup->interactable);
-  for (int i : {0, 2, 3})
-    EXPECT_NEAR(c.buttons[i]->CanvasGroup->alpha, 1, 1e-4) << i;
+  for (int i : {0, 2, 3}) EXPECT_NEAR(c.buttons[i]->CanvasGroup->alpha, 1, 1e-4) << i;
 }
 
 TEST(ReferenceMenu, UnblockingWhileOpenUnfoldsThatButtonAtOnceWithoutASound) {
@@ -304,13 +287,11 @@ TEST(ReferenceMenu, UnblockingWhileOpenUnfoldsThatButtonAtOnceWithoutASound) {
   EXPECT_EQ(c.buttons[3]->Direction(), -1);
 }
 
-TEST(ReferenceMenu,
-     CloseOnAFoldedMenuStillPlaysTheCloseSoundAndFoldsEveryButton) {
+TEST(ReferenceMenu, CloseOnAFoldedMenuStillPlaysTheCloseSoundAndFoldsEveryButton) {
   ChromeScene c;
   c.menu->Close();
   EXPECT_FALSE(c.menu->Expanded());
-  for (UiButtonScript *b : c.buttons)
-    EXPECT_EQ(b->Direction(), -1);
+  for (UiButtonScript* b : c.buttons) EXPECT_EQ(b->Direction(), -1);
   EXPECT_EQ(c.sound.played, std::vector<SfxType>{SfxType::ReferenceClose});
 }
 
@@ -321,8 +302,7 @@ TEST(ReferenceMenu, WithUndoRedoAndSettingsBlockedOnlyTheShuffleUnfolds) {
   c.menu->BlockSettings(true);
   c.PressReference();
   c.Tick(20);
-  for (int i = 0; i < 4; ++i)
-    EXPECT_NEAR(c.buttons[i]->CanvasGroup->alpha, i == 2 ? 1 : 0, 1e-4) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(c.buttons[i]->CanvasGroup->alpha, i == 2 ? 1 : 0, 1e-4) << i;
 }
 
 TEST(ReferenceMenu, TheChromeTicksTheMenuAndReportsItsPresses) {
@@ -333,5 +313,5 @@ TEST(ReferenceMenu, TheChromeTicksTheMenuAndReportsItsPresses) {
   EXPECT_NEAR(c.buttons[0]->AnimationTime(), 1, 1e-4);
 }
 
-} // namespace
-} // namespace zorvane::testing
+}  // namespace
+}  // namespace zorvane::testing
