@@ -27,6 +27,14 @@ namespace {
 // Enough of a damaged text to recognise it: a whole arrangement of the larger board.
 constexpr size_t STORED_TEXT_SHOWN = 200;
 
+// The shuffle button hears presses through its own trigger, which fires
+// whatever the button's state; a folded or disabled button must not start a
+// shuffle, so the press counts only while the button would take a click.
+bool TakesPresses(const UiEventTrigger& trigger) {
+  const auto* button = trigger.Owner().GetComponent<UiButton>();
+  return (!button || button->interactable) && EffectiveGroup(trigger.Owner()).interactable;
+}
+
 }  // namespace
 
 BoardScript::BoardScript() = default;
@@ -80,7 +88,9 @@ void BoardScript::Start() {
   }
   // The shuffle button's press and release and the chrome's command buttons.
   if (ShuffleEventTrigger) {
-    ShuffleEventTrigger->Add(UiEventType::PointerDown, [this](const PointerData&) { StartShuffle(); });
+    ShuffleEventTrigger->Add(UiEventType::PointerDown, [this](const PointerData&) {
+      if (TakesPresses(*ShuffleEventTrigger)) StartShuffle();
+    });
     ShuffleEventTrigger->Add(UiEventType::PointerUp, [this](const PointerData&) { StopShuffle(); });
   }
   if (UndoButton) UndoButton->onClick.Subscribe([this] { Undo(); });

@@ -101,17 +101,26 @@ struct RegularBoard {
   UiGroup& group() { return *chrome().CanvasGroup; }
 };
 
-TEST(BoardChrome, TheShuffleButtonsPressAndReleaseReachTheShufflerAndThePressRefreshesTheFrameRate) {
+TEST(BoardChrome, TheShuffleButtonsPressAndReleaseReachTheShufflerOnlyWhileItIsOut) {
   RegularBoard b;
   RecordingShuffler shuffler;
   b.board().ShuffleScript = &shuffler;
+  UiEventTrigger& trigger = *b.chrome().ShuffleEventTrigger;
+  // Folded: the press is ignored.
+  trigger.Fire(UiEventType::PointerDown, {});
+  EXPECT_TRUE(shuffler.calls.empty());
+  b.chrome().ReferenceMenuScript->ReferenceClicked();
   b.run->rt().RunFor(1);
   ASSERT_EQ(b.run->rt().GetDisplay().TargetFrameRate(), GameSettings::MIN_FRAME_RATE);
-  b.chrome().ShuffleEventTrigger->Fire(UiEventType::PointerDown, {});
+  trigger.Fire(UiEventType::PointerDown, {});
   EXPECT_EQ(b.run->rt().GetDisplay().TargetFrameRate(), GameSettings::ACTIVE_MAX_FRAME_RATE);
-  b.chrome().ShuffleEventTrigger->Fire(UiEventType::PointerUp, {});
+  trigger.Fire(UiEventType::PointerUp, {});
   EXPECT_EQ(shuffler.calls, (std::vector<std::string>{"start", "stop"}));
-  // Without a shuffler the press only refreshes the frame rate.
+  // While the chrome's input is off (a shuffle under way), a press starts nothing.
+  b.board().DisableInput();
+  trigger.Fire(UiEventType::PointerDown, {});
+  EXPECT_EQ(shuffler.calls.size(), 2u);
+  // Without a shuffler the commands only refresh the frame rate.
   b.board().ShuffleScript = nullptr;
   b.board().StartShuffle();
   b.board().StopShuffle();
