@@ -1,7 +1,8 @@
 # Makes the README's screenshots with the release binary (make play builds
-# it): solved boards, and a scrambled board caught mid-roll.
+# it): solved boards, a scrambled board caught mid-roll, and the scrambled
+# board with the command fan open.
 #   python3 scripts/make_screenshots.py docs
-# writes docs/{easy,hard}-solved.png and docs/{easy,hard}-roll.png.
+# writes docs/{easy,hard}-solved.png, docs/{easy,hard}-roll.png and docs/{easy,hard}-fan.png.
 import json, os, subprocess, sys, tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R = os.path.join(ROOT, 'build', 'release', 'app', 'zorvane')
@@ -55,4 +56,10 @@ for scene, key, plan, rollRow in [
     shots += ['--screenshot', '1.0:%s/%s-roll.png' % (OUT, base)]
     run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'roll.replay'),
          '--seconds', '2'] + shots)
+    # The reference button, tapped where the layout dump puts it; the fan is out after 0.3 s.
+    ref = next(u for u in d['ui'] if u['name'] == 'ReferenceButton')['rect']
+    cx, cy = ref[0] + ref[2] / 2, ref[1] + ref[3] / 2
+    open(os.path.join(WORK, 'fan.replay'), 'w').write('0.5 down %.2f %.2f\n0.55 up %.2f %.2f\n' % (cx, cy, cx, cy))
+    run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'fan.replay'),
+         '--seconds', '1.5', '--screenshot', '1.4:%s/%s-fan.png' % (OUT, base)])
     print(scene, arrangement)
