@@ -39,13 +39,13 @@ const Color ICON{0.9f, 0.93f, 1.0f, 1};
 // Where each fan button settles, from the reference button's centre, and the
 // part of the fan's shared animation over which it moves: the inner pair
 // leaves first, the outer pair follows, so the fan unfolds outward.
-struct FanSpec {
+struct FanLayout {
   const char* name;
   const char* icon;
   glm::vec2 at;
   float startTime, endTime;
 };
-constexpr FanSpec FAN[] = {
+constexpr FanLayout FAN[] = {
     {"UndoButton", ICON_UNDO, {-380, 20}, 0.3f, 1.0f},
     {"RedoButton", ICON_REDO, {-190, 130}, 0.0f, 0.7f},
     {"ShuffleButton", ICON_SHUFFLE, {190, 130}, 0.0f, 0.7f},
@@ -115,14 +115,14 @@ UiScript& BuildBoardChrome(Scene& scene, SceneObject& canvas, UiBoardScript& sur
   UiButtonScript* fan[4] = {};
   UiButton* fanButtons[4] = {};
   for (int i = 0; i < 4; ++i) {
-    const FanSpec& spec = FAN[i];
-    UiButton& button = IconButton(scene, spec.name, menuObject, spec.at, FAN_BUTTON_SIZE, spec.icon, BUTTON_FACE);
+    const FanLayout& place = FAN[i];
+    UiButton& button = IconButton(scene, place.name, menuObject, place.at, FAN_BUTTON_SIZE, place.icon, BUTTON_FACE);
     UiButtonScript& script = button.Owner().AddComponent<UiButtonScript>();
     script.CanvasGroup = &button.Owner().AddComponent<UiGroup>();
     script.RectTransform = &button.Owner();
     script.Curve = FanCurve();
-    script.StartTime = spec.startTime;
-    script.EndTime = spec.endTime;
+    script.StartTime = place.startTime;
+    script.EndTime = place.endTime;
     fan[i] = &script;
     fanButtons[i] = &button;
     menu.UiButtons.push_back(&script);
