@@ -4,8 +4,8 @@
 // The start-up order matters: the settings menu reports the stored settings
 // while it initialises, so the board subscribes to it first; the slots are
 // coloured before the chains learn their rings; the tutorial state is chosen
-// last. Components that arrive later (start overlay, shuffle, timer,
-// tutorial, chrome, effects) join where a comment names them.
+// last. Components that arrive later (shuffle, timer, tutorial, chrome,
+// effects) join where a comment names them.
 #include "board/board_script.h"
 
 #include "board/board_arrangement.h"
@@ -53,13 +53,14 @@ void BoardScript::Start() {
   if (!prefs.HasKey(VERSION_KEY)) prefs.SetInt(VERSION_KEY, 1);
   // The board hears the settings menu first, because the menu reports the
   // stored hint switch and frame-rate limit while it applies all six
-  // switches. The start overlay subscribes after it.
+  // switches. The start overlay's press is heard next.
   if (MenuScript) {
     MenuScript->OnChange.Subscribe([this](bool open) { MenuChanged(open); });
     MenuScript->OnHintChange.Subscribe([this](bool value) { HintChanged(value); });
     MenuScript->OnRefreshFramerate.Subscribe([this] { RefreshFrameRate(); });
     MenuScript->Init(VERSION_KEY);
   }
+  if (StartScript) StartScript->OnStart.Subscribe([this] { StartClicked(); });
   // The stored arrangement, then the palette's lookup, then every slot in its stored colour.
   Load();
   if (BoardColor) BoardColor->Init();
@@ -100,7 +101,8 @@ void BoardScript::Start() {
   if (ResetButton) ResetButton->OnConfirmed.Subscribe([this] { Reset(); });
   // With both histories empty, undo and redo start switched off.
   UpdateCommandButtons();
-  // The reference menu is hidden here.
+  // The reference menu stays hidden until play starts.
+  if (ReferenceMenu) ReferenceMenu->SetActive(false);
   // Last, the state: the tutorial until its marker is stored, and then regular play.
   if (!prefs.HasKey(TUTORIAL_KEY)) {
     state = State::Tutorial;
@@ -188,6 +190,26 @@ void BoardScript::DragFinishedCallback() {
 }
 
 void BoardScript::SelectCallback(bool) { RefreshFrameRate(); }
+
+void BoardScript::StartClicked() {
+  if (StartScript) StartScript->Hide();
+  if (state == State::Regular) {
+    RefreshFrameRate();
+    if (IsSolved()) {
+      PlaySolveEffects();
+    } else {
+      // A scrambled board pops and pulses without the solve's sound and glow.
+      if (BoardGrowScript) BoardGrowScript->Grow(1.1f);
+      if (SolveEffectScript) SolveEffectScript->PlayAnimation(true);
+      if (AudioScript) AudioScript->PlaySfx(SfxType::StartUnsolved);
+    }
+    if (ReferenceMenu) ReferenceMenu->SetActive(true);
+    // The timer starts its regular run here.
+  } else {
+    if (IsSolved()) PlaySolveEffects();
+    // The tutorial's lessons start here, as a sequence on the board's object.
+  }
+}
 
 void BoardScript::StartShuffle() {
   RefreshFrameRate();

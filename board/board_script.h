@@ -15,6 +15,7 @@
 #include "board/move.h"
 #include "board/move_executor.h"
 #include "board/slot_script.h"
+#include "board/start_overlay.h"
 #include "board/undo_manager.h"
 #include "platform/core/scene_object.h"
 
@@ -52,6 +53,7 @@ class BoardScript final : public Component {
   BoardGrow* BoardGrowScript = nullptr;
   SolveEffects* SolveEffectScript = nullptr;  // the solve pulse, its sound and glow
   zorvane::MenuScript* MenuScript = nullptr;  // the settings panel
+  StartOverlay* StartScript = nullptr;        // the cover with the start button
   // The two rarely used commands; they sit on the settings panel.
   UiButton* SolveButton = nullptr;
   // Erasing everything asks for a second press; the board hears the confirmed one.
@@ -82,6 +84,7 @@ class BoardScript final : public Component {
   void SelectCallback(bool on);
 
   // ---- commands ---------------------------------------------------------------
+  void StartClicked();
   void StartShuffle();
   void StopShuffle();
   void DisableInput();

@@ -14,6 +14,7 @@
 #include "platform/core/rotation.h"
 #include "presentation/audio_script.h"
 #include "presentation/scaler_script.h"
+#include "presentation/start_script.h"
 #include "scenes/board_audio.h"
 #include "scenes/board_chrome.h"
 #include "scenes/board_effects.h"
@@ -23,6 +24,7 @@
 #include "scenes/board_view_layout.h"
 #include "scenes/scene_assets.h"
 #include "scenes/settings_panel.h"
+#include "scenes/start_overlay.h"
 
 namespace zorvane {
 
@@ -260,6 +262,8 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   board.MenuScript = panel.menu;
   board.SolveButton = panel.solveButton;
   board.ResetButton = panel.resetButton;
+  // The start overlay covers the board, and everything else, until play starts.
+  board.StartScript = BuildStartOverlay(scene).overlay;
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];
