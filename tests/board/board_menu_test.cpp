@@ -47,8 +47,13 @@ class MenuBoard {
   ArmedButtonScript& reset() { return *board().ResetButton; }
   void Tap(const std::string& name) { taps_->Tap(name); }
   void TapAt(const glm::vec2& screen) { taps_->TapAt(screen); }
-  // After a scene load: the new scene's canvas, laid out as the frame shell would.
-  void Relayout() { taps_ = std::make_unique<UiTaps>(scene(), WIDTH, HEIGHT); }
+  // After a scene load: the new scene's canvas, laid out as the frame shell
+  // would, and its start overlay pressed away and faded out, as a player would.
+  void Relayout() {
+    taps_ = std::make_unique<UiTaps>(scene(), WIDTH, HEIGHT);
+    Tap("StartButton");
+    run_->Frames(70);
+  }
   void Open() {
     board().ShowSettings();
     run_->Frames(1);

@@ -24,6 +24,7 @@
 
 #include "scenes/board_palette.h"
 #include "tests/support/process.h"
+#include "tests/support/start_tap.h"
 #include "tests/desktop/desktop_env.h"
 #include "tests/driver/json_reader.h"
 
@@ -212,6 +213,11 @@ class BoardRender : public ::testing::Test {
         << "status " << raw << " (signal " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0) << ") from " << command << "\n"
         << ReadFile(Path("stderr"));
   }
+  // The start overlay pressed away on a screen "WxH", as replay lines.
+  static std::string StartTap(const std::string& screen) {
+    const size_t x = screen.find('x');
+    return ::zorvane::testing::StartTapReplay(std::stoi(screen.substr(0, x)), std::stoi(screen.substr(x + 1)), 0.2);
+  }
   // A headless run of `seconds` that dumps the layout and shoots its last frame.
   void Shoot(const std::string& scene, const std::string& screen, double seconds, std::vector<std::string> more = {}) {
     const std::string at = std::to_string(seconds);
@@ -237,8 +243,10 @@ class BoardOnScreen : public BoardRender, public ::testing::WithParamInterface<S
 // where the touch layout expects it.
 TEST_P(BoardOnScreen, ShowsEverySlotInItsColourInsideTheScreen) {
   const ScreenShape& shape = GetParam();
-  // Past the glow's flash that opens the scene, which washes the colours out.
-  ASSERT_NO_FATAL_FAILURE(Shoot(shape.scene, shape.screen, 1.5));
+  // The start press on the solved board flashes the glow, which washes the
+  // colours out; the picture is taken well past the flash and the overlay's fade.
+  std::ofstream(Path("start.replay")) << StartTap(shape.screen);
+  ASSERT_NO_FATAL_FAILURE(Shoot(shape.scene, shape.screen, 2, {"--replay", Path("start.replay")}));
   const Layout layout = ReadLayoutDump();
   ASSERT_FALSE(layout.slots.empty());
   ASSERT_GT(layout.spacing, 0);
@@ -280,7 +288,7 @@ TEST_P(BoardDrag, MovesTheColoursOfTheDraggedRowOneSlot) {
   const glm::vec2 last = layout.slots[static_cast<size_t>(row->back())].screen;
   const float step = (last.x - first.x) / 4;
   const glm::vec2 start = layout.slots[static_cast<size_t>((*row)[2])].screen;
-  std::string replay = "0.5 down " + std::to_string(start.x) + " " + std::to_string(start.y) + "\n";
+  std::string replay = StartTap("540x960") + "0.5 down " + std::to_string(start.x) + " " + std::to_string(start.y) + "\n";
   for (int i = 1; i <= 8; ++i)
     replay += std::to_string(0.5 + 0.05 * i) + " move " + std::to_string(start.x + 0.2f * step * static_cast<float>(i)) +
               " " + std::to_string(start.y) + "\n";
@@ -308,8 +316,9 @@ TEST_F(BoardRender, TheWindowShowsTheBoardAndSavesItsScreenshot) {
   ASSERT_NO_FATAL_FAILURE(Shoot("EasyScene", "540x960", 0));
   const Layout layout = ReadLayoutDump();
   fs::remove(Path("frame.png"));
-  ASSERT_NO_FATAL_FAILURE(Run({"--scene", "EasyScene", "--prefs", Path("window.sqlite"), "--seconds", "1",
-                               "--screenshot", "0.5:" + Path("frame.png")}));
+  std::ofstream(Path("start.replay")) << StartTap("540x960");
+  ASSERT_NO_FATAL_FAILURE(Run({"--scene", "EasyScene", "--prefs", Path("window.sqlite"), "--seconds", "2.5", "--replay",
+                               Path("start.replay"), "--screenshot", "2:" + Path("frame.png")}));
   const auto png = LoadPng(Path("frame.png"));
   ASSERT_TRUE(png) << "the window saved no screenshot";
   // The window opens at 540 x 960 when not told otherwise.

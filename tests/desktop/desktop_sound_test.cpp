@@ -1,5 +1,5 @@
-// The desktop game's sound, heard the way SDL's disk driver hears it: a
-// scripted drag in the window is silent until its first step and snaps then.
+// The desktop game's sound, heard the way SDL's disk driver hears it: the
+// start press and a scripted drag in the window are heard, with silence before each.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -16,6 +16,7 @@
 
 #include "tests/driver/json_reader.h"
 #include "tests/support/process.h"
+#include "tests/support/start_tap.h"
 
 namespace zorvane::testing {
 namespace {
@@ -27,7 +28,7 @@ int Shell(const std::string& command) {
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-TEST(DesktopSound, ADragInTheWindowIsSilentUntilItsFirstStepAndSnapsThen) {
+TEST(DesktopSound, TheWindowIsSilentUntilTheStartPressAndAgainUntilADragsFirstStep) {
   const TestFolder root;
   const std::string bin = OwnHome(root) + ShellQuote(ZORVANE_BINARY);
   const std::string common = " --screen 540x960 --set v1.0-tutorial=1 --set v1.0-bgm=0";
@@ -51,22 +52,24 @@ TEST(DesktopSound, ADragInTheWindowIsSilentUntilItsFirstStepAndSnapsThen) {
   const double x0 = screenOf(ring[3])[0].Number(), x1 = screenOf(ring[5])[0].Number();
   const double y = screenOf(ring[2])[1].Number();
 
-  // One second of nothing, then a drag two slots to the right.
+  // One second of nothing, the start press (its sound dies away within two
+  // seconds), two more seconds of nothing, then a drag two slots to the right.
   std::ofstream replay(root / "drag.txt");
+  replay << StartTapReplay(540, 960, 1.0);
   char line[96];
-  std::snprintf(line, sizeof line, "1.0 down %.1f %.1f\n", x0, y);
+  std::snprintf(line, sizeof line, "4.0 down %.1f %.1f\n", x0, y);
   replay << line;
   for (int k = 1; k <= 8; ++k) {
-    std::snprintf(line, sizeof line, "%.2f move %.1f %.1f\n", 1.0 + 0.04 * k, x0 + (x1 - x0) * k / 8.0, y);
+    std::snprintf(line, sizeof line, "%.2f move %.1f %.1f\n", 4.0 + 0.04 * k, x0 + (x1 - x0) * k / 8.0, y);
     replay << line;
   }
-  std::snprintf(line, sizeof line, "1.5 up %.1f %.1f\n", x1, y);
+  std::snprintf(line, sizeof line, "4.5 up %.1f %.1f\n", x1, y);
   replay << line;
   replay.close();
 
   const fs::path audio = root / "audio.raw";
   const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + ShellQuote(audio.string());
-  ASSERT_EQ(Shell(env + " " + bin + " --seconds 3" + common + " --prefs " + ShellQuote((root / "prefs.sqlite").string()) +
+  ASSERT_EQ(Shell(env + " " + bin + " --seconds 6" + common + " --prefs " + ShellQuote((root / "prefs.sqlite").string()) +
                 " --replay " + ShellQuote((root / "drag.txt").string()) + " >" + ShellQuote((root / "out").string()) + " 2>&1"),
             0)
       << ReadFile(root / "out");
@@ -76,17 +79,23 @@ TEST(DesktopSound, ADragInTheWindowIsSilentUntilItsFirstStepAndSnapsThen) {
   std::vector<int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
   ASSERT_GT(samples.size(), 2u * 48000u) << "the device wrote less than a second";
-  size_t first = samples.size();
-  for (size_t i = 0; i < samples.size(); ++i)
-    if (std::abs(samples[i]) > 200) {
-      first = i;
-      break;
-    }
-  ASSERT_LT(first, samples.size()) << "nothing was heard: the step made no snap";
-  // Before the drag's first step the game is silent (music off, no step
-  // yet); the audio thread's pace under load is not exact, so only the
-  // first part of that second is required to be silent.
-  EXPECT_GT(static_cast<double>(first / 2) / 48000.0, 0.4);
+  // The onsets: loud samples after a stretch of at least half a second of quiet.
+  constexpr size_t QUIET = 48000;  // half a second of stereo samples
+  std::vector<size_t> onsets;
+  size_t lastLoud = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) <= 200) continue;
+    if (onsets.empty() || i - lastLoud > QUIET) onsets.push_back(i);
+    lastLoud = i;
+  }
+  ASSERT_FALSE(onsets.empty()) << "nothing was heard: the start press made no sound";
+  // Before the press the game is silent (music off); the audio thread's pace
+  // under load is not exact, so only the first part of that second is
+  // required to be silent.
+  EXPECT_GT(static_cast<double>(onsets[0] / 2) / 48000.0, 0.4);
+  // The press's sound, the quiet, and then the drag's first snap.
+  ASSERT_GE(onsets.size(), 2u) << "the step made no snap after the quiet";
+  EXPECT_GT(static_cast<double>((onsets[1] - onsets[0]) / 2) / 48000.0, 1.5);
 }
 
 }  // namespace

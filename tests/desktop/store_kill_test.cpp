@@ -33,6 +33,7 @@
 #include "tests/desktop/desktop_env.h"
 #include "tests/driver/json_reader.h"
 #include "tests/support/process.h"
+#include "tests/support/start_tap.h"
 
 namespace zorvane {
 namespace {
@@ -167,8 +168,9 @@ std::vector<std::string> SessionDrags(const Json& layout) {
   return drags;
 }
 
+// The start overlay pressed away before the first drag, then the drags.
 std::string Join(const std::vector<std::string>& drags, size_t count) {
-  std::string text;
+  std::string text = testing::StartTapReplay(360, 640, 0.1);
   for (size_t i = 0; i < count; ++i) text += drags[i];
   return text;
 }

@@ -46,9 +46,10 @@ SDL_Event Mouse(Uint32 type, glm::vec2 topLeft) {
   return e;
 }
 
-// A player's finger in the window: once the board has settled, a drag of
-// 1.2 slot spacings to the right along the bottom row, one mouse event a
-// frame, as SDL would queue them.
+// A player's finger in the window: once the board has settled, a tap on the
+// start button in the middle of the screen, then a drag of 1.2 slot spacings
+// to the right along the bottom row, one mouse event a frame, as SDL would
+// queue them.
 class ScriptedDrag final : public Component {
  public:
   static constexpr int START_FRAME = 5;
@@ -83,6 +84,9 @@ class ScriptedDrag final : public Component {
       events_.push_back(Mouse(type, p));
       planned->emplace_back(action, p);
     };
+    const glm::vec2 centre(static_cast<float>(d.Width()) / 2, static_cast<float>(d.Height()) / 2);
+    add(SDL_MOUSEBUTTONDOWN, PointerAction::Down, centre);
+    add(SDL_MOUSEBUTTONUP, PointerAction::Up, centre);
     add(SDL_MOUSEBUTTONDOWN, PointerAction::Down, start);
     for (int i = 1; i <= 6; ++i)
       add(SDL_MOUSEMOTION, PointerAction::Move, start + glm::vec2(1.2f * spacing * static_cast<float>(i) / 6, 0));

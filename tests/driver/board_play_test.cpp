@@ -26,6 +26,7 @@
 #include <glm/glm.hpp>
 
 #include "tests/support/process.h"
+#include "tests/support/start_tap.h"
 #include "tests/driver/json_reader.h"
 
 namespace zorvane {
@@ -388,7 +389,9 @@ class BoardPlay : public ::testing::Test {
 
   Outcome Play(const Board& board, const Replay& replay, glm::ivec2 screen = {1080, 1920},
                std::vector<std::string> more = {}) {
-    std::ofstream(Path("replay.txt"), std::ios::binary) << replay.Text();
+    // Play begins once the start overlay is pressed away.
+    std::ofstream(Path("replay.txt"), std::ios::binary)
+        << ::zorvane::testing::StartTapReplay(screen.x, screen.y) << replay.Text();
     more.insert(more.begin(), {"--replay", Path("replay.txt"), "--dump-state", Path("state.json")});
     Run(board, screen, more);
     Outcome out;
@@ -585,6 +588,8 @@ TEST_F(BoardPlay, TheSameDragStepsTheSameRowsAtEveryResolutionAndAfterAResize) {
       std::string text = r.Text();
       if (c.resizeAt > 0)
         text = std::to_string(c.resizeAt) + " resize " + std::to_string(small.x) + " " + std::to_string(small.y) + "\n" + text;
+      // Play begins once the start overlay is pressed away, on the screen the run starts on.
+      text = ::zorvane::testing::StartTapReplay(c.screen.x, c.screen.y, 0.15) + text;
       SCOPED_TRACE("replay:\n" + text);
       std::ofstream(Path("replay.txt"), std::ios::binary) << text;
       std::vector<std::string> args = c.args;

@@ -14,6 +14,7 @@
 
 #include "app/ui_names.h"
 #include "tests/support/process.h"
+#include "tests/support/start_tap.h"
 #include "tests/driver/json_reader.h"
 
 namespace zorvane {
@@ -269,33 +270,35 @@ TEST_F(DriverRun, RunLengthFollowsSecondsAndFps) {
 // A board left alone draws nothing once its opening eases have settled; a
 // touch that moves pieces draws again until they are still.
 TEST_F(DriverRun, ABoardAtRestDrawsNoFrame) {
+  // The start overlay's rings pulse until it is pressed; play rests after that.
+  const std::string start = ::zorvane::testing::StartTapReplay(1080, 1920);
+  const std::string started = WriteInput("start.txt", start);
   for (const char* scene : {"EasyScene", "HardScene"}) {
     for (const char* tutorial : {"0", "1"}) {
       SCOPED_TRACE(std::string(scene) + (tutorial[0] == '1' ? " after the tutorial" : " on a first run"));
       std::vector<std::string> args{"--scene", scene};
       if (tutorial[0] == '1') args.insert(args.end(), {"--set", "v1.0-tutorial=1"});
-      auto drawn = [&](const char* seconds, std::vector<std::string> more = {}) {
+      auto drawn = [&](const char* seconds, const std::string& replay) {
         std::vector<std::string> a = args;
-        a.insert(a.end(), {"--seconds", seconds});
-        a.insert(a.end(), more.begin(), more.end());
+        a.insert(a.end(), {"--seconds", seconds, "--replay", replay});
         const Json s = State(a);
         const Json& render = *s.Find("render");
         EXPECT_NEAR(render.Find("bloom")->Number(), 0.3, 1e-6);
         EXPECT_TRUE(render.Find("postProcessing")->IsBool() && render.Find("postProcessing")->Bool());
         return render.Find("framesDrawn")->Number();
       };
-      const double settled = drawn("3");
+      const double settled = drawn("3", started);
       EXPECT_GT(settled, 0);
-      EXPECT_LT(settled, 120);  // the opening eases settle within two seconds
-      EXPECT_EQ(drawn("8"), settled);
+      EXPECT_LT(settled, 120);  // the opening eases, the start's effects and the overlay's fade settle within two seconds
+      EXPECT_EQ(drawn("8", started), settled);
       if (tutorial[0] == '0') continue;
       // A drag along the board's lowest rows rolls a row: new pictures, then rest again.
-      const std::string replay = WriteInput("drag.txt",
-                                            "3.0 down 425 1120\n3.1 move 525 1120\n3.2 move 625 1120\n"
-                                            "3.3 move 725 1120\n3.4 up 725 1120\n");
-      const double dragged = drawn("6", {"--replay", replay});
+      const std::string replay = WriteInput("drag.txt", start +
+                                                            "3.0 down 425 1120\n3.1 move 525 1120\n3.2 move 625 1120\n"
+                                                            "3.3 move 725 1120\n3.4 up 725 1120\n");
+      const double dragged = drawn("6", replay);
       EXPECT_GT(dragged, settled);
-      EXPECT_EQ(drawn("9", {"--replay", replay}), dragged);
+      EXPECT_EQ(drawn("9", replay), dragged);
     }
   }
 }

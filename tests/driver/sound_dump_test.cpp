@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/process.h"
+#include "tests/support/start_tap.h"
 #include "tests/driver/json_reader.h"
 
 namespace zorvane {
@@ -137,9 +138,15 @@ TEST_P(SoundDump, AReplayedDragRecordsASnapAtEachStep) {
     SCOPED_TRACE(std::to_string(c.spacings) + " spacings");
     const double start = 0.5;
     double end = 0;
-    const std::string replay = WriteReplay(Drag(row, c.spacings, start, &end));
+    // The start press on the solved board plays the solve pulse's sound before the drag.
+    const std::string replay =
+        WriteReplay(::zorvane::testing::StartTapReplay(1080, 1920) + Drag(row, c.spacings, start, &end));
     const Json state = Run({"--replay", replay}, "--dump-state");
     std::vector<Sound> sounds = Sounds(state);
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.front().sfx, "SolvePulse");
+    EXPECT_LT(sounds.front().time, start);
+    sounds.erase(sounds.begin());
     // A release that leaves the board solved (a first run shows it solved) plays the solve pulse's sound.
     const auto pulse = std::find_if(sounds.begin(), sounds.end(), [](const Sound& s) { return s.sfx == "SolvePulse"; });
     EXPECT_EQ(pulse != sounds.end(), c.steps == 0);

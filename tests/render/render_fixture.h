@@ -20,6 +20,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/render/renderer.h"
 #include "platform/sdl/gl_context.h"
+#include "tests/support/ui_taps.h"
 
 namespace zorvane::testing {
 
@@ -62,10 +63,16 @@ inline float HueDistance(const Color& a, const Color& b) {
   return std::min(d, 1 - d);
 }
 
-// A board scene run long enough for every piece to show its colour.
+// A board scene with its start overlay pressed away, run long enough for
+// every piece to show its colour and the start's effects to end.
 class SettledBoard {
  public:
-  explicit SettledBoard(const std::string& sceneName) : run_(sceneName) { run_.Frames(150); }
+  explicit SettledBoard(const std::string& sceneName) : run_(sceneName) {
+    run_.Frames(2);
+    const Display& display = run_.rt().GetDisplay();
+    UiTaps(scene(), display.Width(), display.Height()).Tap("StartButton");
+    run_.Frames(150);
+  }
   BoardRun& run() { return run_; }
   BoardScript& board() { return run_.board(); }
   Scene& scene() { return *run_.rt().Scenes().ActiveScene(); }

@@ -33,9 +33,10 @@ TEST(SettingsPanelIcons, EveryIconThePanelShowsIsInTheIconFont) {
       EXPECT_GT(icons.Find(cp).width, 0) << o->Name() << " U+" << std::hex << static_cast<uint32_t>(cp);
     }
   }
-  // Each row's symbol and the two states of its switch, the close button, and
-  // the chrome's reference button and its fan of four.
-  EXPECT_EQ(seen, 6 * 3 + 1 + 5);
+  // Each row's symbol and the two states of its switch, the close button, the
+  // chrome's reference button and its fan of four, and the start overlay's
+  // disc, arrow and two focus rings.
+  EXPECT_EQ(seen, 6 * 3 + 1 + 5 + 2 + 2);
 }
 
 class SettingsPanelRender : public ::testing::Test {
