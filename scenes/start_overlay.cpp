@@ -18,10 +18,13 @@ constexpr float BUTTON_SIZE = 300;
 // everything that canvas holds, the rings over the overlay's cover.
 constexpr int OVERLAY_ORDER = 10;
 constexpr int RINGS_ORDER = 11;
-constexpr int RING_COUNT = 3;
-// A ring's glyph is drawn this much larger than the button, so even the
-// contracted ring (0.9 times) stands clear of the disc.
-constexpr float RING_GLYPH_SIZE = 1.45f * BUTTON_SIZE;
+constexpr int RING_COUNT = 2;
+// At its own size a ring's circle lies on the disc's edge; it swells to half
+// as large again and shrinks back onto the disc as it fades.
+constexpr float RING_GLYPH_SIZE = 1.2f * BUTTON_SIZE;
+// The rings are drawn white at full strength; the container softens them so
+// the button stays the brightest thing on the screen.
+constexpr float RINGS_ALPHA = 0.45f;
 
 // Material Icons code points.
 constexpr const char* ICON_PLAY = "\uE037";   // play_arrow
@@ -68,13 +71,14 @@ class FocusRingsTick final : public Component {
 ButtonFocusScript& BuildFocusRings(Scene& scene) {
   SceneObject& canvas = Canvas(scene, "Focus Canvas", RINGS_ORDER);
   SceneObject& container = Element(scene, "Focus Rings", canvas, {BUTTON_SIZE, BUTTON_SIZE});
+  container.AddComponent<UiGroup>().alpha = RINGS_ALPHA;
   ButtonFocusScript& rings = container.AddComponent<ButtonFocusScript>();
   rings.RectTransform = &container;
   for (int i = 0; i < RING_COUNT; ++i) {
     SceneObject& ring = Element(scene, "Ring " + std::to_string(i), container, {BUTTON_SIZE, BUTTON_SIZE});
     // Clear until the rings first pulse.
     UiText& glyph = Glyph(ring, ICON_RING, RING_GLYPH_SIZE, {1, 1, 1, 0});
-    // Evenly apart, so one ring leaves the button every two thirds of a second.
+    // Half a cycle apart, so a ring leaves the button every second.
     rings.Data.push_back({&glyph, &ring, static_cast<float>(i) / RING_COUNT});
   }
   canvas.AddComponent<FocusRingsTick>().Rings = &rings;

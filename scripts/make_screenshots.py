@@ -1,8 +1,9 @@
 # Makes the README's screenshots with the release binary (make play builds
-# it): solved boards, a scrambled board caught mid-roll, and the scrambled
-# board with the command fan open.
+# it): the start overlay, solved boards, a scrambled board caught mid-roll,
+# and the scrambled board with the command fan open.
 #   python3 scripts/make_screenshots.py docs
-# writes docs/{easy,hard}-solved.png, docs/{easy,hard}-roll.png and docs/{easy,hard}-fan.png.
+# writes docs/{easy,hard}-start.png, docs/{easy,hard}-solved.png,
+# docs/{easy,hard}-roll.png and docs/{easy,hard}-fan.png.
 import json, os, subprocess, sys, tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R = os.path.join(ROOT, 'build', 'release', 'app', 'zorvane')
@@ -13,6 +14,9 @@ env = dict(os.environ, SDL_VIDEODRIVER='offscreen')
 def run(args):
     subprocess.run([R, '--headless', '--screen', '%dx%d' % (W, H), '--set', 'v1.0-tutorial=1'] + args, check=True, env=env,
                    stderr=subprocess.DEVNULL)
+
+# Play begins with a press on the start button in the middle of the screen.
+START = ['0.300 down %.2f %.2f' % (W / 2, H / 2), '0.350 up %.2f %.2f' % (W / 2, H / 2)]
 
 def drag(slots, ring, frm, spacings, t0, dur=0.4, samples=10, hold=0.0):
     a = slots[ring[0]]['screen']; b = slots[ring[-1]]['screen']; n = len(ring)
@@ -35,21 +39,26 @@ for scene, key, plan, rollRow in [
                                ('LeftRight', 4, 4, -1.6), ('TopLeftBotRight', 2, 2, 1.6), ('TopRightBotLeft', 4, 5, 1.6),
                                ('LeftRight', 2, 1, 1.6)], 4)]:
     base = scene[:-5].lower()
-    run(['--scene', scene, '--seconds', '1', '--dump-layout', os.path.join(WORK, 'layout.json'),
-         '--screenshot', '1:%s/%s-solved.png' % (OUT, base)])
+    # The overlay as the scene opens, once the opening glow has settled.
+    run(['--scene', scene, '--seconds', '1.8', '--dump-layout', os.path.join(WORK, 'layout.json'),
+         '--screenshot', '1.7:%s/%s-start.png' % (OUT, base)])
+    # Past the solve effect's flash that the start press plays, and the overlay's fade.
+    open(os.path.join(WORK, 'start.replay'), 'w').write('\n'.join(START) + '\n')
+    run(['--scene', scene, '--replay', os.path.join(WORK, 'start.replay'), '--seconds', '2.2',
+         '--screenshot', '2.1:%s/%s-solved.png' % (OUT, base)])
     d = json.load(open(os.path.join(WORK, 'layout.json')))
     slots = d['slots']
     rings = {}
     for c in d['chains']:
         rings.setdefault(c['type'], {})[len(c['ring']) // 2] = c['ring']
-    lines = []; t = 0.5
+    lines = list(START); t = 0.5
     for fam, row, frm, st in plan:
         lines += drag(slots, rings[fam][row], frm, st, t); t += 1.2
     open(os.path.join(WORK, 'scramble.replay'), 'w').write('\n'.join(lines) + '\n')
     run(['--scene', scene, '--replay', os.path.join(WORK, 'scramble.replay'), '--dump-state', os.path.join(WORK, 'state.json')])
     arrangement = json.load(open(os.path.join(WORK, 'state.json')))['prefs'][key]
     ring = rings['LeftRight'][rollRow]
-    roll = drag(slots, ring, len(ring) // 2, 1.3, 0.5, dur=0.5, samples=25, hold=1.0)
+    roll = START + drag(slots, ring, len(ring) // 2, 1.3, 0.5, dur=0.5, samples=25, hold=1.0)
     open(os.path.join(WORK, 'roll.replay'), 'w').write('\n'.join(roll) + '\n')
     shots = []
     # The roll is caught one second in, mid-tumble.
@@ -59,7 +68,8 @@ for scene, key, plan, rollRow in [
     # The reference button, tapped where the layout dump puts it; the fan is out after 0.3 s.
     ref = next(u for u in d['ui'] if u['name'] == 'ReferenceButton')['rect']
     cx, cy = ref[0] + ref[2] / 2, ref[1] + ref[3] / 2
-    open(os.path.join(WORK, 'fan.replay'), 'w').write('0.5 down %.2f %.2f\n0.55 up %.2f %.2f\n' % (cx, cy, cx, cy))
+    open(os.path.join(WORK, 'fan.replay'), 'w').write(
+        '\n'.join(START) + '\n0.5 down %.2f %.2f\n0.55 up %.2f %.2f\n' % (cx, cy, cx, cy))
     run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'fan.replay'),
          '--seconds', '1.5', '--screenshot', '1.4:%s/%s-fan.png' % (OUT, base)])
     print(scene, arrangement)
