@@ -27,9 +27,9 @@ constexpr float RING_GLYPH_SIZE = 1.2f * BUTTON_SIZE;
 constexpr float RINGS_ALPHA = 0.45f;
 
 // Material Icons code points.
-constexpr const char* ICON_PLAY = "\uE037";   // play_arrow
-constexpr const char* ICON_DISC = "\uE3FA";   // lens: a filled circle
-constexpr const char* ICON_RING = "\uE836";   // radio_button_unchecked: a thin circle
+constexpr const char* ICON_PLAY = "\uE037";  // play_arrow
+constexpr const char* ICON_DISC = "\uE3FA";  // lens: a filled circle
+constexpr const char* ICON_RING = "\uE836";  // radio_button_unchecked: a thin circle
 
 const Color COVER{0.02f, 0.03f, 0.06f, 0.62f};
 const Color DISC{0.25f, 0.55f, 0.95f, 1};

@@ -57,7 +57,8 @@ class StartPress : public ::testing::TestWithParam<Case> {
   StartPress() : prefs_(MakeMemoryPreferenceStore()) {
     const Case& c = GetParam();
     if (c.start != Start::Tutorial) prefs_->SetInt(BoardScript::TUTORIAL_KEY, 1);
-    if (c.start == Start::RegularScrambled) prefs_->SetString(std::string("v1.0") + PuzzleKey(), ScrambledText(c.scene));
+    if (c.start == Start::RegularScrambled)
+      prefs_->SetString(std::string("v1.0") + PuzzleKey(), ScrambledText(c.scene));
     run_ = std::make_unique<BoardRun>(c.scene, prefs_.get());
     // The sounds are heard by a recorder, and a reference menu stands hidden, as start-up leaves it.
     board().AudioScript = &sounds_;

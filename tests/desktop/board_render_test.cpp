@@ -288,7 +288,8 @@ TEST_P(BoardDrag, MovesTheColoursOfTheDraggedRowOneSlot) {
   const glm::vec2 last = layout.slots[static_cast<size_t>(row->back())].screen;
   const float step = (last.x - first.x) / 4;
   const glm::vec2 start = layout.slots[static_cast<size_t>((*row)[2])].screen;
-  std::string replay = StartTap("540x960") + "0.5 down " + std::to_string(start.x) + " " + std::to_string(start.y) + "\n";
+  std::string replay =
+      StartTap("540x960") + "0.5 down " + std::to_string(start.x) + " " + std::to_string(start.y) + "\n";
   for (int i = 1; i <= 8; ++i)
     replay += std::to_string(0.5 + 0.05 * i) + " move " + std::to_string(start.x + 0.2f * step * static_cast<float>(i)) +
               " " + std::to_string(start.y) + "\n";

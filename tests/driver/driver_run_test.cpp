@@ -289,7 +289,8 @@ TEST_F(DriverRun, ABoardAtRestDrawsNoFrame) {
       };
       const double settled = drawn("3", started);
       EXPECT_GT(settled, 0);
-      EXPECT_LT(settled, 120);  // the opening eases, the start's effects and the overlay's fade settle within two seconds
+      // The opening eases, the start's effects and the overlay's fade settle within two seconds.
+      EXPECT_LT(settled, 120);
       EXPECT_EQ(drawn("8", started), settled);
       if (tutorial[0] == '0') continue;
       // A drag along the board's lowest rows rolls a row: new pictures, then rest again.

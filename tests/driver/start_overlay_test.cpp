@@ -98,7 +98,8 @@ class StartOverlayRun : public ::testing::Test {
   // The solved arrangement with two slots of different colours swapped.
   std::string Scrambled() {
     std::vector<int> colors;
-    for (const Json& s : Field(layout_, "slots").Array()) colors.push_back(static_cast<int>(Field(s, "default").Number()));
+    for (const Json& s : Field(layout_, "slots").Array())
+      colors.push_back(static_cast<int>(Field(s, "default").Number()));
     for (size_t i = 1; i < colors.size(); ++i) {
       if (colors[i] == colors[0]) continue;
       std::swap(colors[0], colors[i]);

@@ -60,11 +60,11 @@ TEST(FocusRings, EachRingContractsAndFadesOnceEveryTwoSecondsFromItsPhase) {
     float scale, alpha;
   };
   const Case cases[] = {
-      {0.25f, 1.5, 1.5f, 1.0f},    // at the start of its cycle: large and opaque
-      {0.0f, 1.5, 1.05f, 0.25f},   // three quarters through
-      {0.5f, 0.5, 1.05f, 0.25f},
-      {0.9f, 2.0, 0.96f, 0.1f},    // nearly done: small and faint
-      {0.0f, 2.0, 1.5f, 1.0f},     // a whole cycle on, again from the start
+      {0.25f, 1.5, 1.5f, 1.0f},   // at the start of its cycle: large and opaque
+      {0.0f, 1.5, 1.05f, 0.25f},  // three quarters through
+      {0.5f, 0.5, 1.05f, 0.25f},  // the same, a second earlier with half a cycle's head start
+      {0.9f, 2.0, 0.96f, 0.1f},   // nearly done: small and faint
+      {0.0f, 2.0, 1.5f, 1.0f},    // a whole cycle on, again from the start
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("phase " + std::to_string(c.phase) + " at " + std::to_string(c.time) + " s");
