@@ -2,6 +2,7 @@
 // hide, on a scene of their own; the test ticks the rings as the chrome would.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/core/ui.h"
@@ -189,6 +190,16 @@ TEST(StartOverlay, ThePressStartsPlayThenStopsTheRingsAndAsksForAVibration) {
   EXPECT_FALSE(o.rings.rings->Focusing());
   ASSERT_EQ(haptics.Entries().size(), 1u);
   EXPECT_EQ(haptics.Entries()[0].kind, HapticKind::Vibrate);
+}
+
+TEST(StartOverlay, APressNobodyHearsIsReportedAndStillStopsTheRings) {
+  OverlayScene o;
+  Stage stage(o.Builder());
+  ::testing::internal::CaptureStderr();
+  o.button->onClick.Raise();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("nothing listens"), std::string::npos) << err;
+  EXPECT_FALSE(o.rings.rings->Focusing());
 }
 
 TEST(StartOverlay, HideBlocksTouchesAtOnceAndSwitchesOffAfterOneSecondWhateverTheAlpha) {
