@@ -5,6 +5,7 @@
 
 #include "input/ui_board_script.h"
 #include "platform/core/runtime.h"
+#include "presentation/button_focus_script.h"
 #include "presentation/reference_menu_script.h"
 #include "presentation/sound_player.h"
 
@@ -26,7 +27,7 @@ void UiScript::SetTriggers(bool shown) {
 
 void UiScript::ExplicitLateUpdate() {
   if (ReferenceMenuScript) ReferenceMenuScript->ExplicitLateUpdate();
-  // The focus rings tick here, after the menu.
+  if (ButtonFocusScript) ButtonFocusScript->ExplicitLateUpdate();
   Runtime& rt = GetRuntime();
   // Outside the window the alpha is not written at all.
   if (rt.Now() > activityWindow || !CanvasGroup) return;

@@ -13,6 +13,7 @@
 
 namespace zorvane {
 
+class ButtonFocusScript;
 class ReferenceMenuScript;
 class ScanScript;
 class SoundPlayer;
@@ -34,6 +35,8 @@ class UiScript final : public Component, public BoardChrome {
   zorvane::UiBoardScript* UiBoardScript = nullptr;
   zorvane::ReferenceMenuScript* ReferenceMenuScript = nullptr;
   zorvane::ScanScript* ScanScript = nullptr;  // held for the tutorial
+  // The focus rings: the start overlay and the tutorial point with them, and only the chrome ticks them.
+  zorvane::ButtonFocusScript* ButtonFocusScript = nullptr;
   // The command controls; the board binds its handlers to them.
   UiButton* ShuffleButton = nullptr;
   UiEventTrigger* ShuffleEventTrigger = nullptr;  // press and hold

@@ -15,6 +15,7 @@
 #include "presentation/audio_script.h"
 #include "presentation/scaler_script.h"
 #include "presentation/start_script.h"
+#include "presentation/ui_script.h"
 #include "scenes/board_audio.h"
 #include "scenes/board_chrome.h"
 #include "scenes/board_effects.h"
@@ -254,7 +255,7 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
       scene, geometry, view, *scene.Find("Post-process Volume")->GetComponent<PostProcessVolume>(), audio, board);
 
   // The chrome, under the settings panel; the board binds its command buttons.
-  BuildBoardChrome(scene, view.Owner(), *view.Surface, audio, scan, board);
+  UiScript& chrome = BuildBoardChrome(scene, view.Owner(), *view.Surface, audio, scan, board);
   // The settings panel lies over everything else on the board's canvas. It
   // opens from the chrome's settings button.
   const SettingsPanel panel = BuildSettingsPanel(scene, view.Owner(), scaler, *board.AudioScript,
@@ -262,8 +263,11 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   board.MenuScript = panel.menu;
   board.SolveButton = panel.solveButton;
   board.ResetButton = panel.resetButton;
-  // The start overlay covers the board, and everything else, until play starts.
-  board.StartScript = BuildStartOverlay(scene).overlay;
+  // The start overlay covers the board, and everything else, until play
+  // starts; its focus rings are the chrome's, which ticks them.
+  const StartOverlayParts start = BuildStartOverlay(scene);
+  board.StartScript = start.overlay;
+  chrome.ButtonFocusScript = start.focusRings;
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];

@@ -57,17 +57,6 @@ UiText& Glyph(SceneObject& o, const char* symbol, float size, const Color& color
   return t;
 }
 
-// A stand-in, and a hack: the chrome's frame update is the one place that
-// ticks the focus rings, and until the board screen has its chrome this
-// does. It goes when the chrome arrives.
-class FocusRingsTick final : public Component {
- public:
-  ButtonFocusScript* Rings = nullptr;
-  void LateUpdate() override {
-    if (Rings) Rings->ExplicitLateUpdate();
-  }
-};
-
 ButtonFocusScript& BuildFocusRings(Scene& scene) {
   SceneObject& canvas = Canvas(scene, "Focus Canvas", RINGS_ORDER);
   SceneObject& container = Element(scene, "Focus Rings", canvas, {BUTTON_SIZE, BUTTON_SIZE});
@@ -81,7 +70,6 @@ ButtonFocusScript& BuildFocusRings(Scene& scene) {
     // Half a cycle apart, so a ring leaves the button every second.
     rings.Data.push_back({&glyph, &ring, static_cast<float>(i) / RING_COUNT});
   }
-  canvas.AddComponent<FocusRingsTick>().Rings = &rings;
   return rings;
 }
 

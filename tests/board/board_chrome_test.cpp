@@ -52,6 +52,8 @@ TEST_P(BoardChromeLayout, OpenFanControlsAreThumbSizedApartAndClearOfTheBoardFro
     run.rt().GetDisplay().SetScreenSize(WIDTH, height);
     run.Frames(2);
     UiTaps taps(*run.rt().Scenes().ActiveScene(), WIDTH, height);
+    // The start press shows the reference menu.
+    taps.Tap("StartButton");
     taps.Tap("ReferenceButton");
     run.Frames(30);
     const Scene& scene = *run.rt().Scenes().ActiveScene();

@@ -11,7 +11,9 @@
 
 #include "board/board_script.h"
 #include "features/game_settings.h"
+#include "platform/core/ui.h"
 #include "presentation/board_grow_script.h"
+#include "presentation/button_focus_script.h"
 #include "presentation/solve_effect_script.h"
 #include "scenes/board_geometry.h"
 #include "scenes/board_palette.h"
@@ -128,6 +130,19 @@ TEST_P(StartPress, TheOverlayKeepsTouchesOffTheBoardUntilPressedAndIsGoneASecond
   // Pressed once, it does not come back.
   run_->Frames(120);
   EXPECT_FALSE(overlay.ActiveSelf());
+}
+
+TEST_P(StartPress, TheChromesTickPulsesTheRingsAroundTheStartButtonUntilThePress) {
+  const auto& rings = *scene().Find("Focus Rings")->GetComponent<ButtonFocusScript>();
+  run_->Frames(3);
+  const std::vector<float> before = rings.FadeTimes();
+  run_->Frames(3);
+  EXPECT_NE(rings.FadeTimes(), before);
+  EXPECT_EQ(rings.Owner().Position(), scene().Find("StartButton")->Position());
+  taps_->Tap("StartButton");
+  run_->Frames(30);
+  // Run out within a quarter of a second, and invisible.
+  for (const ButtonFocusData& ring : rings.Data) EXPECT_EQ(ring.Image->color.a, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, StartPress,

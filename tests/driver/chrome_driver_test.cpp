@@ -18,6 +18,7 @@
 
 #include "tests/driver/json_reader.h"
 #include "tests/support/process.h"
+#include "tests/support/start_tap.h"
 
 namespace zorvane {
 namespace {
@@ -39,11 +40,12 @@ struct Element {
 
 class ChromeDriver : public ::testing::TestWithParam<const char*> {
  protected:
-  // Runs the binary headless on the board; `regular` skips the tutorial.
+  // Runs the binary headless on the board; `regular` skips the tutorial. The
+  // start overlay is pressed away first, released at START_PRESSED.
   Json Run(const std::string& replay, double seconds, bool regular = true, const char* dumpFlag = "--dump-state") {
     const fs::path dump = dir_ / "dump.json";
     const fs::path replayFile = dir_ / "replay.txt";
-    std::ofstream(replayFile) << replay;
+    std::ofstream(replayFile) << ::zorvane::testing::StartTapReplay(1080, 1920, START_PRESSED - 0.05) << replay;
     std::ostringstream s;
     s << seconds;
     std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam() +
@@ -56,7 +58,9 @@ class ChromeDriver : public ::testing::TestWithParam<const char*> {
     EXPECT_TRUE(json) << ReadFile(dump);
     return json ? *json : Json{};
   }
+  // Where everything is; the layout dump is written as the scene starts, under the start overlay.
   Json Layout() { return Run("", 0.1, true, "--dump-layout"); }
+  static constexpr double START_PRESSED = 0.15;
 
   static Element Ui(const Json& dump, const std::string& name) {
     for (const Json& e : dump.Find("ui")->Array()) {
@@ -74,9 +78,11 @@ class ChromeDriver : public ::testing::TestWithParam<const char*> {
     ADD_FAILURE() << "no element " << name << " in the dump";
     return {};
   }
+  // The sounds after the start press's own.
   static std::vector<std::string> Sounds(const Json& state) {
     std::vector<std::string> out;
-    for (const Json& s : state.Find("sounds")->Array()) out.push_back(s.Find("sfx")->Str());
+    for (const Json& s : state.Find("sounds")->Array())
+      if (s.Find("time")->Number() > START_PRESSED + 1e-6) out.push_back(s.Find("sfx")->Str());
     return out;
   }
   static std::vector<int> Colors(const Json& state) {
@@ -129,7 +135,7 @@ class ChromeDriver : public ::testing::TestWithParam<const char*> {
 const char* const kFan[] = {"UndoButton", "RedoButton", "ShuffleButton", "SettingsButton"};
 
 TEST_P(ChromeDriver, TheFanOpensInnerPairFirstAndFoldsBackUnderTheReferenceButton) {
-  const Json layout = Layout();
+  const Json layout = Run("", 1.0);  // the start press has shown the reference menu
   const Element reference = Ui(layout, "ReferenceButton");
   ASSERT_TRUE(reference.reachable);
   for (const char* name : kFan) EXPECT_FALSE(Ui(layout, name).reachable) << name << " shows while folded";
@@ -199,9 +205,10 @@ TEST_P(ChromeDriver, ADragMakesUndoAvailableAndUndoAndRedoBringTheArrangementsBa
 
 TEST_P(ChromeDriver, ATapOnEmptySpaceHidesTheControlsAndTheNextShowsThem) {
   const Json layout = Layout();
-  const Element hide = Ui(layout, "HideTrigger");
+  const Json started = Run("", 1.5);
+  const Element hide = Ui(started, "HideTrigger");
   ASSERT_TRUE(hide.reachable);
-  EXPECT_FALSE(Ui(layout, "ShowTrigger").active);
+  EXPECT_FALSE(Ui(started, "ShowTrigger").active);
   const glm::vec2 reference = Ui(layout, "ReferenceButton").centre;
 
   const Json hidden = Run(Tap(0.5, hide.centre), 2.0);
