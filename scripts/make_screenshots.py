@@ -1,9 +1,9 @@
 # Makes the README's screenshots with the release binary (make play builds
 # it): the start overlay, solved boards, a scrambled board caught mid-roll,
-# and the scrambled board with the command fan open.
+# the scrambled board with the command fan open, and the settings panel.
 #   python3 scripts/make_screenshots.py docs
 # writes docs/{easy,hard}-start.png, docs/{easy,hard}-solved.png,
-# docs/{easy,hard}-roll.png and docs/{easy,hard}-fan.png.
+# docs/{easy,hard}-roll.png, docs/{easy,hard}-fan.png and docs/{easy,hard}-settings.png.
 import json, os, subprocess, sys, tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R = os.path.join(ROOT, 'build', 'release', 'app', 'zorvane')
@@ -71,5 +71,14 @@ for scene, key, plan, rollRow in [
     open(os.path.join(WORK, 'fan.replay'), 'w').write(
         '\n'.join(START) + '\n0.5 down %.2f %.2f\n0.55 up %.2f %.2f\n' % (cx, cy, cx, cy))
     run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'fan.replay'),
-         '--seconds', '1.5', '--screenshot', '1.4:%s/%s-fan.png' % (OUT, base)])
+         '--seconds', '1.5', '--screenshot', '1.4:%s/%s-fan.png' % (OUT, base),
+         '--dump-state', os.path.join(WORK, 'fan.json')])
+    # The settings button, where the open fan holds it; the panel has faded in after 0.5 s.
+    fan = json.load(open(os.path.join(WORK, 'fan.json')))
+    gear = next(u for u in fan['ui'] if u['name'] == 'SettingsButton')['rect']
+    gx, gy = gear[0] + gear[2] / 2, gear[1] + gear[3] / 2
+    open(os.path.join(WORK, 'settings.replay'), 'w').write(
+        open(os.path.join(WORK, 'fan.replay')).read() + '1.6 down %.2f %.2f\n1.65 up %.2f %.2f\n' % (gx, gy, gx, gy))
+    run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'settings.replay'),
+         '--seconds', '2.5', '--screenshot', '2.4:%s/%s-settings.png' % (OUT, base)])
     print(scene, arrangement)
