@@ -220,6 +220,46 @@ void BoardScript::StopShuffle() {
   if (ShuffleScript) ShuffleScript->StopShuffle();
 }
 
+void BoardScript::TutorialFinished() {
+  state = State::Regular;
+  PreferenceStore& prefs = GetRuntime().Prefs();
+  prefs.SetInt(TUTORIAL_KEY, 1);
+  // The timer starts its post-tutorial records here.
+  // A finished tutorial is worth keeping even if the game is killed next.
+  prefs.Save();
+}
+
+void BoardScript::ToggleFade(bool shouldFade) {
+  if (shouldFade) {
+    Fade();
+  } else {
+    ClearFade();
+  }
+}
+
+void BoardScript::Fade() {
+  for (SlotScript* slot : Slots) slot->FadeColor();
+}
+
+void BoardScript::ClearFade() {
+  for (SlotScript* slot : Slots) slot->ResetColor();
+}
+
+// A shuffle owns the board from its start to its last step: no commands,
+// and nothing left to undo of what came before it.
+void BoardScript::ShuffleStarted() {
+  DisableInput();
+  if (undoManager) undoManager->Reset();
+  // Outside the tutorial the timer is reset here.
+}
+
+void BoardScript::ShuffleFinished() { EnableInput(); }
+
+void BoardScript::ShuffleCompleted() {
+  Save();
+  // Outside the tutorial the timer gets ready here, to start at the first step.
+}
+
 void BoardScript::DisableInput() {
   if (UiScript) UiScript->DisableUi();
 }

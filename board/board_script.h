@@ -82,6 +82,15 @@ class BoardScript final : public Component {
   void StepMade();
   void DragFinishedCallback();
   void SelectCallback(bool on);
+  // The tutorial's end, and its fading of the board while it explains.
+  void TutorialFinished();
+  void ToggleFade(bool shouldFade);
+  void Fade();
+  void ClearFade();
+  // The shuffler's events: it started, its last step finished, it completed.
+  void ShuffleStarted();
+  void ShuffleFinished();
+  void ShuffleCompleted();
 
   // ---- commands ---------------------------------------------------------------
   void StartClicked();
