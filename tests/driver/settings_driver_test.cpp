@@ -133,6 +133,27 @@ TEST_P(SettingsDriver, EachRowStoresItsSwitchAndTheGameFollowsIt) {
   }
 }
 
+// Each row plays its sound when pressed; with the effects switched off the
+// next press is silent.
+TEST_P(SettingsDriver, TheEffectsSwitchSilencesTheRowsThatFollow) {
+  double t = 0;
+  const std::string toPanel = OpenPanel(&t);
+  const Json open = Run(toPanel, t, {"--set", "v1.0-tutorial=1"});
+  auto soundsAfter = [](const Json& state, double from) {
+    int n = 0;
+    for (const Json& e : state.Find("sounds")->Array()) n += e.Find("time")->Number() > from;
+    return n;
+  };
+  const std::string timerTap = Tap(t + 0.4, Centre(open, "TimerMenuItem"));
+  ForgetStore();
+  const Json heard = Run(toPanel + timerTap, t + 0.8, {"--set", "v1.0-tutorial=1"});
+  EXPECT_GT(soundsAfter(heard, t + 0.3), 0);
+  ForgetStore();
+  const Json silent = Run(toPanel + Tap(t, Centre(open, "SfxMenuItem")) + timerTap, t + 0.8, {"--set", "v1.0-tutorial=1"});
+  EXPECT_EQ(Pref(silent, "v1.0-sfx"), 0);
+  EXPECT_EQ(soundsAfter(silent, t + 0.3), 0);
+}
+
 TEST_P(SettingsDriver, TheResetErasesEverythingOnlyWhenPressedTwice) {
   double t = 0;
   const std::string toPanel = OpenPanel(&t);
