@@ -2,7 +2,8 @@
 # How much of one core the window game uses while the board sits idle.
 #
 # Starts the release game in a real X window (Xvfb, Mesa's software GL), on
-# the hard board after the tutorial, lets the opening eases settle, then
+# the hard board after the tutorial, presses its start button (a replay
+# played into the window, as the player's hand), lets the effects settle, then
 # reads the process's CPU time over a measuring span and prints it as a
 # share of one core. A board at rest should draw nothing, so this stays low.
 #
@@ -22,12 +23,14 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/zorvane-idle.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# The window opens at 540 x 960 screen coordinates; the start button is in its middle.
+printf '0.5 down 270 480\n0.55 up 270 480\n' >"$work/start.replay"
 
 # One shell under Xvfb starts the game, measures it and ends it.
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   set -euo pipefail
   binary=$1 settle=$2 measure=$3 work=$4
-  "$binary" --scene HardScene --prefs "$work/prefs.sqlite" --set v1.0-tutorial=1 \
+  "$binary" --scene HardScene --prefs "$work/prefs.sqlite" --set v1.0-tutorial=1 --replay "$work/start.replay" \
     --seconds $((settle + measure + 5)) >"$work/out" 2>&1 &
   pid=$!
   ticks() { awk "{ print \$14 + \$15 }" "/proc/$pid/stat"; }
