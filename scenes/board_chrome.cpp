@@ -13,6 +13,7 @@
 
 #include "board/board_script.h"
 #include "platform/core/ui.h"
+#include "scenes/ui_elements.h"
 #include "presentation/reference_menu_script.h"
 #include "presentation/ui_button_script.h"
 #include "presentation/ui_script.h"
@@ -55,21 +56,13 @@ constexpr FanLayout FAN[] = {
 // Out quickly, overshooting a little, then settling: the buttons spring into place.
 AnimationCurve FanCurve() { return AnimationCurve({{0, 0, 0, 2.6f}, {0.7f, 1.06f, 0.3f, 0.3f}, {1, 1, -0.2f, 0}}); }
 
-SceneObject& Element(Scene& scene, const std::string& name, SceneObject& parent, const glm::vec2& at,
-                     const glm::vec2& size) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  o.AddComponent<UiRect>().size = size;
-  o.SetLocalPosition({at, 0});
-  return o;
-}
-
 // A square button with its icon from the icon font; the icon takes no taps, the face does.
 UiButton& IconButton(Scene& scene, const std::string& name, SceneObject& parent, const glm::vec2& at, float size,
                      const char* icon, const Color& face) {
-  SceneObject& o = Element(scene, name, parent, at, {size, size});
+  SceneObject& o = UiElement(scene, name, parent, at, {size, size});
   o.AddComponent<UiImage>().color = face;
   UiButton& button = o.AddComponent<UiButton>();
-  UiText& glyph = Element(scene, "Icon", o, {0, 0}, {size, size}).AddComponent<UiText>();
+  UiText& glyph = UiElement(scene, "Icon", o, {0, 0}, {size, size}).AddComponent<UiText>();
   glyph.text = icon;
   glyph.font = UI_ICON_FONT;
   glyph.fontSize = size * 0.6f;
@@ -85,10 +78,10 @@ UiButton& IconButton(Scene& scene, const std::string& name, SceneObject& parent,
 constexpr float TAP_BAND_HEIGHT = 200;
 
 UiEventTrigger& TapArea(Scene& scene, const char* name, SceneObject& canvas) {
-  SceneObject& o = Element(scene, name, canvas, {0, 0}, {CANVAS_REFERENCE_WIDTH, TAP_BAND_HEIGHT});
+  SceneObject& o = UiElement(scene, name, canvas, {0, 0}, {CANVAS_REFERENCE_WIDTH, TAP_BAND_HEIGHT});
   o.GetComponent<UiRect>()->SetAnchored({0.5f, 1}, {0, -TAP_BAND_HEIGHT / 2});
   o.AddComponent<UiImage>().color = {0, 0, 0, 0};
-  SceneObject& everywhere = Element(scene, "Everywhere", o, {0, 0}, {3 * CANVAS_REFERENCE_WIDTH, 12000});
+  SceneObject& everywhere = UiElement(scene, "Everywhere", o, {0, 0}, {3 * CANVAS_REFERENCE_WIDTH, 12000});
   everywhere.AddComponent<UiImage>().color = {0, 0, 0, 0};
   return o.AddComponent<UiEventTrigger>();
 }
@@ -103,14 +96,14 @@ UiScript& BuildBoardChrome(Scene& scene, SceneObject& canvas, UiBoardScript& sur
   UiEventTrigger& hideTrigger = TapArea(scene, "HideTrigger", tapCanvas);
   UiEventTrigger& showTrigger = TapArea(scene, "ShowTrigger", tapCanvas);
 
-  SceneObject& chrome = Element(scene, "Chrome", canvas, {0, 0}, {CANVAS_REFERENCE_WIDTH, 0});
+  SceneObject& chrome = UiElement(scene, "Chrome", canvas, {0, 0}, {CANVAS_REFERENCE_WIDTH, 0});
   chrome.GetComponent<UiRect>()->SetAnchored({0.5f, 0}, {0, 0});
   UiGroup& chromeGroup = chrome.AddComponent<UiGroup>();
-  SceneObject& base = Element(scene, "Base Controls", chrome, {0, 0}, {CANVAS_REFERENCE_WIDTH, 0});
+  SceneObject& base = UiElement(scene, "Base Controls", chrome, {0, 0}, {CANVAS_REFERENCE_WIDTH, 0});
   UiGroup& baseGroup = base.AddComponent<UiGroup>();
 
   // The menu's origin is the reference button's centre: the fan folds into it.
-  SceneObject& menuObject = Element(scene, "ReferenceMenu", base, {0, REFERENCE_LIFT}, {0, 0});
+  SceneObject& menuObject = UiElement(scene, "ReferenceMenu", base, {0, REFERENCE_LIFT}, {0, 0});
   ReferenceMenuScript& menu = menuObject.AddComponent<ReferenceMenuScript>();
   UiButtonScript* fan[4] = {};
   UiButton* fanButtons[4] = {};

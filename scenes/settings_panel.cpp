@@ -12,6 +12,7 @@
 #include "features/menu_item_script.h"
 #include "features/menu_script.h"
 #include "platform/core/ui.h"
+#include "scenes/ui_elements.h"
 #include "presentation/scaler_script.h"
 
 namespace zorvane {
@@ -41,29 +42,15 @@ struct RowSpec {
   const char* label;
 };
 
-SceneObject& Element(Scene& scene, const std::string& name, SceneObject& parent, const glm::vec2& at,
-                     const glm::vec2& size) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  o.AddComponent<UiRect>().size = size;
-  o.SetLocalPosition({at, 0});
-  return o;
-}
-
 UiText& Label(Scene& scene, const std::string& name, SceneObject& parent, const glm::vec2& at, const glm::vec2& size,
               const std::string& text, float fontSize, UiText::Align align = UiText::Align::Center,
               const char* font = UI_TEXT_FONT) {
-  UiText& t = Element(scene, name, parent, at, size).AddComponent<UiText>();
+  UiText& t = UiElement(scene, name, parent, at, size).AddComponent<UiText>();
   t.text = text;
   t.fontSize = fontSize;
   t.align = align;
   t.font = font;
   return t;
-}
-
-UiImage& Fill(SceneObject& o, const Color& color) {
-  UiImage& image = o.AddComponent<UiImage>();
-  image.color = color;
-  return image;
 }
 
 // A press that lands on `o` (and on nothing nearer the top that hears presses).
@@ -76,8 +63,8 @@ void OnPress(SceneObject& o, std::function<void()> call) {
 // A row: the setting's symbol, its label, and a switch that shows the mark
 // (the row's Icon) over its off state while the setting is on.
 MenuItemScript& BuildRow(Scene& scene, SceneObject& panel, const RowSpec& spec, float y) {
-  SceneObject& row = Element(scene, spec.name, panel, {0, y}, {ROW_WIDTH, CONTROL_HEIGHT});
-  Fill(row, {1, 1, 1, 0.05f});
+  SceneObject& row = UiElement(scene, spec.name, panel, {0, y}, {ROW_WIDTH, CONTROL_HEIGHT});
+  UiFill(row, {1, 1, 1, 0.05f});
   MenuItemScript& item = row.AddComponent<MenuItemScript>();
   item.Trigger = &row.AddComponent<UiEventTrigger>();
   const float left = -ROW_WIDTH / 2;
@@ -87,7 +74,7 @@ MenuItemScript& BuildRow(Scene& scene, SceneObject& panel, const RowSpec& spec, 
   item.Text =
       &Label(scene, "Label", row, {left + 140 + 290, 0}, {580, CONTROL_HEIGHT}, spec.label, 48, UiText::Align::Left);
   item.DisabledTextColor = TEXT_OFF;
-  SceneObject& toggle = Element(scene, "Switch", row, {-left - 90, 0}, {150, CONTROL_HEIGHT});
+  SceneObject& toggle = UiElement(scene, "Switch", row, {-left - 90, 0}, {150, CONTROL_HEIGHT});
   UiText& off = toggle.AddComponent<UiText>();
   off.text = ICON_TOGGLE_OFF;
   off.font = UI_ICON_FONT;
@@ -103,8 +90,8 @@ MenuItemScript& BuildRow(Scene& scene, SceneObject& panel, const RowSpec& spec, 
 // A command button carries its text itself, so what it says is read off the button.
 UiButton& BuildCommand(Scene& scene, SceneObject& panel, const char* name, const std::string& text, float x, float y,
                        const Color& color) {
-  SceneObject& o = Element(scene, name, panel, {x, y}, {(ROW_WIDTH - GAP) / 2, CONTROL_HEIGHT});
-  Fill(o, color);
+  SceneObject& o = UiElement(scene, name, panel, {x, y}, {(ROW_WIDTH - GAP) / 2, CONTROL_HEIGHT});
+  UiFill(o, color);
   UiText& label = o.AddComponent<UiText>();
   label.text = text;
   label.fontSize = 40;
@@ -127,18 +114,18 @@ SettingsPanel BuildSettingsPanel(Scene& scene, SceneObject& canvas, ScalerScript
 
   // The cover reaches past every screen's edges, whatever its aspect, and
   // keeps presses off the board while the panel is open.
-  SceneObject& cover = Element(scene, "Cover", panel, {0, 0}, {3 * CANVAS_REFERENCE_WIDTH, 12000});
-  Fill(cover, {0.02f, 0.03f, 0.06f, 0.78f});
-  SceneObject& card = Element(scene, "Card", panel, {0, 0}, {PANEL_WIDTH, PANEL_HEIGHT});
-  Fill(card, {0.1f, 0.11f, 0.15f, 0.97f});
+  SceneObject& cover = UiElement(scene, "Cover", panel, {0, 0}, {3 * CANVAS_REFERENCE_WIDTH, 12000});
+  UiFill(cover, {0.02f, 0.03f, 0.06f, 0.78f});
+  SceneObject& card = UiElement(scene, "Card", panel, {0, 0}, {PANEL_WIDTH, PANEL_HEIGHT});
+  UiFill(card, {0.1f, 0.11f, 0.15f, 0.97f});
 
   const float top = PANEL_HEIGHT / 2 - PADDING;
   const float headerY = top - CONTROL_HEIGHT / 2;
   Label(scene, "Title", panel, {-ROW_WIDTH / 2 + 300, headerY}, {600, CONTROL_HEIGHT}, "Settings", 60,
         UiText::Align::Left);
-  SceneObject& close = Element(scene, "CloseButton", panel, {ROW_WIDTH / 2 - CONTROL_HEIGHT / 2, headerY},
+  SceneObject& close = UiElement(scene, "CloseButton", panel, {ROW_WIDTH / 2 - CONTROL_HEIGHT / 2, headerY},
                                {CONTROL_HEIGHT, CONTROL_HEIGHT});
-  Fill(close, {1, 1, 1, 0.06f});
+  UiFill(close, {1, 1, 1, 0.06f});
   UiButton& closeButton = close.AddComponent<UiButton>();
   Label(scene, "Icon", close, {0, 0}, {CONTROL_HEIGHT, CONTROL_HEIGHT}, ICON_CLOSE, 80, UiText::Align::Center,
         UI_ICON_FONT);

@@ -9,6 +9,7 @@
 #include "platform/core/ui.h"
 #include "presentation/button_focus_script.h"
 #include "presentation/start_script.h"
+#include "scenes/ui_elements.h"
 
 namespace zorvane {
 namespace {
@@ -43,18 +44,7 @@ SceneObject& Canvas(Scene& scene, const std::string& name, int order) {
 }
 
 SceneObject& Element(Scene& scene, const std::string& name, SceneObject& parent, const glm::vec2& size) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  o.AddComponent<UiRect>().size = size;
-  return o;
-}
-
-UiText& Glyph(SceneObject& o, const char* symbol, float size, const Color& color) {
-  UiText& t = o.AddComponent<UiText>();
-  t.text = symbol;
-  t.font = UI_ICON_FONT;
-  t.fontSize = size;
-  t.color = color;
-  return t;
+  return UiElement(scene, name, parent, {0, 0}, size);
 }
 
 ButtonFocusScript& BuildFocusRings(Scene& scene) {
@@ -66,7 +56,7 @@ ButtonFocusScript& BuildFocusRings(Scene& scene) {
   for (int i = 0; i < RING_COUNT; ++i) {
     SceneObject& ring = Element(scene, "Ring " + std::to_string(i), container, {BUTTON_SIZE, BUTTON_SIZE});
     // Clear until the rings first pulse.
-    UiText& glyph = Glyph(ring, ICON_RING, RING_GLYPH_SIZE, {1, 1, 1, 0});
+    UiText& glyph = UiGlyph(ring, ICON_RING, RING_GLYPH_SIZE, {1, 1, 1, 0});
     // Half a cycle apart, so a ring leaves the button every second.
     rings.Data.push_back({&glyph, &ring, static_cast<float>(i) / RING_COUNT});
   }
@@ -92,8 +82,8 @@ StartOverlayParts BuildStartOverlay(Scene& scene) {
   // The square takes the press and draws nothing; the disc and the arrow show.
   buttonObject.AddComponent<UiImage>().color = {0, 0, 0, 0};
   UiButton& button = buttonObject.AddComponent<UiButton>();
-  Glyph(Element(scene, "Disc", buttonObject, {BUTTON_SIZE, BUTTON_SIZE}), ICON_DISC, 1.2f * BUTTON_SIZE, DISC);
-  Glyph(Element(scene, "Icon", buttonObject, {BUTTON_SIZE, BUTTON_SIZE}), ICON_PLAY, 0.8f * BUTTON_SIZE, PLAY);
+  UiGlyph(Element(scene, "Disc", buttonObject, {BUTTON_SIZE, BUTTON_SIZE}), ICON_DISC, 1.2f * BUTTON_SIZE, DISC);
+  UiGlyph(Element(scene, "Icon", buttonObject, {BUTTON_SIZE, BUTTON_SIZE}), ICON_PLAY, 0.8f * BUTTON_SIZE, PLAY);
 
   StartScript& start = overlay.AddComponent<StartScript>();
   start.CanvasGroup = &group;
