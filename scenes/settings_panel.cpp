@@ -36,7 +36,7 @@ const Color SYMBOL{0.62f, 0.76f, 1.0f, 1};
 const Color SWITCH_OFF{0.42f, 0.44f, 0.5f, 1};
 const Color SWITCH_ON{0.36f, 0.78f, 0.55f, 1};
 
-struct RowSpec {
+struct RowEntry {
   const char* name;
   const char* symbol;
   const char* label;
@@ -62,17 +62,17 @@ void OnPress(SceneObject& o, std::function<void()> call) {
 
 // A row: the setting's symbol, its label, and a switch that shows the mark
 // (the row's Icon) over its off state while the setting is on.
-MenuItemScript& BuildRow(Scene& scene, SceneObject& panel, const RowSpec& spec, float y) {
-  SceneObject& row = UiElement(scene, spec.name, panel, {0, y}, {ROW_WIDTH, CONTROL_HEIGHT});
+MenuItemScript& BuildRow(Scene& scene, SceneObject& panel, const RowEntry& entry, float y) {
+  SceneObject& row = UiElement(scene, entry.name, panel, {0, y}, {ROW_WIDTH, CONTROL_HEIGHT});
   UiFill(row, {1, 1, 1, 0.05f});
   MenuItemScript& item = row.AddComponent<MenuItemScript>();
   item.Trigger = &row.AddComponent<UiEventTrigger>();
   const float left = -ROW_WIDTH / 2;
-  Label(scene, "Symbol", row, {left + 70, 0}, {110, CONTROL_HEIGHT}, spec.symbol, 68, UiText::Align::Center,
+  Label(scene, "Symbol", row, {left + 70, 0}, {110, CONTROL_HEIGHT}, entry.symbol, 68, UiText::Align::Center,
         UI_ICON_FONT)
       .color = SYMBOL;
   item.Text =
-      &Label(scene, "Label", row, {left + 140 + 290, 0}, {580, CONTROL_HEIGHT}, spec.label, 48, UiText::Align::Left);
+      &Label(scene, "Label", row, {left + 140 + 290, 0}, {580, CONTROL_HEIGHT}, entry.label, 48, UiText::Align::Left);
   item.DisabledTextColor = TEXT_OFF;
   SceneObject& toggle = UiElement(scene, "Switch", row, {-left - 90, 0}, {150, CONTROL_HEIGHT});
   UiText& off = toggle.AddComponent<UiText>();
@@ -131,7 +131,7 @@ SettingsPanel BuildSettingsPanel(Scene& scene, SceneObject& canvas, ScalerScript
         UI_ICON_FONT);
 
   // In the order the settings are declared in.
-  const RowSpec rows[] = {
+  const RowEntry rows[] = {
       {"BgmMenuItem", "\uE405", "Music"},             // music_note
       {"SfxMenuItem", "\uE050", "Sound effects"},     // volume_up
       {"TimerMenuItem", "\uE425", "Timer"},           // timer
