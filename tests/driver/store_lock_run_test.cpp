@@ -11,67 +11,18 @@
 
 #include "app/driver_options.h"
 #include "tests/driver/json_reader.h"
+#include "tests/support/file_lock.h"
 #include "tests/support/process.h"
 
 namespace zorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using ::zorvane::testing::EXCLUSIVE;
+using ::zorvane::testing::FileLockHolder;
 using ::zorvane::testing::ReadFile;
 using ::zorvane::testing::ShellQuote;
 
-// A program that keeps the store to itself, readers shut out too: a child process holding the
-// pending byte and the shared range of the file, as SQLite locks it. It lets go after
-// `releaseAfterMs`, or when the holder goes.
-class ExclusiveLock {
- public:
-  ExclusiveLock(const fs::path& file, int releaseAfterMs) {
-    int ready[2];
-    if (pipe(ready) != 0 || pipe(release_) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(release_[1]);
-      const int fd = open(file.c_str(), O_RDWR);
-      struct flock lock {};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;
-      lock.l_start = 0x40000000;
-      lock.l_len = 512;
-      const char held = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-      if (write(ready[1], &held, 1) != 1) _exit(1);
-      if (releaseAfterMs >= 0) {
-        usleep(static_cast<useconds_t>(releaseAfterMs) * 1000);
-        _exit(0);
-      }
-      char ignored;
-      while (read(release_[0], &ignored, 1) > 0) {
-      }
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release_[0]);
-    char held = 'n';
-    held_ = pid_ > 0 && read(ready[0], &held, 1) == 1 && held == 'y';
-    close(ready[0]);
-  }
-  ~ExclusiveLock() { Release(); }
-  ExclusiveLock(const ExclusiveLock&) = delete;
-  ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-
-  bool Held() const { return held_; }
-  void Release() {
-    if (pid_ <= 0) return;
-    close(release_[1]);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool held_ = false;
-};
 
 struct LockedRun {
   const char* name;
@@ -115,8 +66,9 @@ TEST_P(StoreLockRun, WaitsForTheStoreAndSaysWhetherTheChangesWereSaved) {
   const LockedRun& c = GetParam();
   ASSERT_EQ(Run("--set level=4"), 0) << ReadFile(Path("out"));
   {
-    ExclusiveLock other(Path("prefs.sqlite"), c.releaseAfterMs);
-    ASSERT_TRUE(other.Held());
+    // A program that keeps the store to itself, readers shut out too.
+    FileLockHolder other(Path("prefs.sqlite"), EXCLUSIVE, c.releaseAfterMs);
+    ASSERT_TRUE(other.held());
     EXPECT_EQ(Run("--set level=5"), c.status) << ReadFile(Path("out"));
     EXPECT_NE(ReadFile(Path("out")).find(c.says), std::string::npos) << ReadFile(Path("out"));
   }

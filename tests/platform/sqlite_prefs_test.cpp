@@ -29,6 +29,7 @@
 #include <variant>
 #include <vector>
 
+#include "tests/support/file_lock.h"
 #include "tests/support/test_folder.h"
 
 namespace zorvane {
@@ -37,6 +38,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using ::testing::HasSubstr;
+using ::zorvane::testing::EXCLUSIVE;
+using ::zorvane::testing::FileLockHolder;
+using ::zorvane::testing::LockKind;
+using ::zorvane::testing::WAL_WRITER;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -656,78 +661,6 @@ TEST_P(SqlitePrefsReadOnly, ReadsTheChangesAKilledGameLeftInTheLog) {
 INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsReadOnly, ::testing::ValuesIn(READ_ONLY_CASES),
                          [](const ::testing::TestParamInfo<ReadOnlyCase>& p) { return p.param.name; });
 
-// A lock another program holds, played by a process holding a byte range
-// of a file with fcntl, as SQLite itself locks.
-struct LockKind {
-  const char* name;
-  const char* suffix;  // of the file locked, beside the store
-  off_t start;
-  off_t length;
-  bool readersBlocked;
-};
-
-// Another game in the middle of its write: the write lock of the write-ahead
-// log, byte 120 of the -shm file. Readers still read.
-constexpr LockKind WAL_WRITER{"WalWriter", "-shm", 120, 1, false};
-// A program that keeps the file to itself: the pending byte and the whole
-// shared range of the file, which keeps readers out too. Any store open on
-// the file holds a shared lock, so this is only had while none is.
-constexpr LockKind EXCLUSIVE{"Exclusive", "", 0x40000000, 512, true};
-
-class WriteLockHolder {
- public:
-  explicit WriteLockHolder(const fs::path& shm) : WriteLockHolder(shm, {"WalWriter", "", 120, 1, false}) {}
-
-  // Takes `kind` on `file` (plus its suffix); with `releaseAfterMs`, lets go
-  // by itself after that long, as a game that finishes its write would.
-  WriteLockHolder(const fs::path& file, const LockKind& kind, int releaseAfterMs = -1) {
-    const fs::path locked = file.string() + kind.suffix;
-    int ready[2];
-    if (pipe(ready) != 0 || pipe(release_) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      close(release_[1]);
-      const int fd = open(locked.c_str(), O_RDWR);
-      struct flock lock {};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;
-      lock.l_start = kind.start;
-      lock.l_len = kind.length;
-      const char held = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-      if (write(ready[1], &held, 1) != 1) _exit(1);
-      if (releaseAfterMs >= 0) {
-        usleep(static_cast<useconds_t>(releaseAfterMs) * 1000);
-        _exit(0);
-      }
-      char ignored;
-      while (read(release_[0], &ignored, 1) > 0) {
-      }
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release_[0]);
-    char held = 'n';
-    held_ = pid_ > 0 && read(ready[0], &held, 1) == 1 && held == 'y';
-    close(ready[0]);
-  }
-
-  ~WriteLockHolder() { Release(); }
-
-  bool held() const { return held_; }
-
-  void Release() {
-    if (pid_ <= 0) return;
-    close(release_[1]);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  int release_[2] = {-1, -1};
-  pid_t pid_ = -1;
-  bool held_ = false;
-};
 
 // Waits short enough for a test to outlast, with nothing announced.
 const StoreWaits SHORT_WAITS{std::chrono::milliseconds(300), std::chrono::milliseconds(300),
@@ -745,7 +678,7 @@ TEST_F(SqlitePrefsTest, WritesBlockedByAnotherGameAreHeldUntilItLetsGo) {
   auto store = OpenSqlitePreferenceStore(file_);
   store->SetInt("level", 1);
   store->SetString("arrangement", "RGB");
-  WriteLockHolder other(WithSuffix(file_, "-shm"));
+  FileLockHolder other(WithSuffix(file_, "-shm"));
   ASSERT_TRUE(other.held());
 
   LogLines log;
@@ -817,7 +750,7 @@ TEST_P(SqlitePrefsHeld, ReachTheFileInOrderOnceTheOtherGameLetsGo) {
   const HeldCase& c = GetParam();
   auto store = OpenSqlitePreferenceStore(file_);
   c.before(*store);
-  WriteLockHolder other(WithSuffix(file_, "-shm"));
+  FileLockHolder other(WithSuffix(file_, "-shm"));
   ASSERT_TRUE(other.held());
 
   LogLines log;
@@ -848,7 +781,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsHeld, ::testing::ValuesIn(HELD_CASES)
 TEST_F(SqlitePrefsTest, HeldChangesTheFileNeverTakesAreNamedOnClose) {
   auto store = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
   store->SetInt("level", 1);
-  WriteLockHolder other(WithSuffix(file_, "-shm"));
+  FileLockHolder other(WithSuffix(file_, "-shm"));
   ASSERT_TRUE(other.held());
 
   LogLines log;
@@ -878,7 +811,7 @@ TEST_F(SqlitePrefsTest, AStoreLockedForSecondsAtStartUpIsWaitedForAndLosesNothin
     first->SetInt("level", 4);
     first->SetString("arrangement", "RGB");
   }
-  WriteLockHolder other(file_, EXCLUSIVE, 2500);
+  FileLockHolder other(file_, EXCLUSIVE, 2500);
   ASSERT_TRUE(other.held());
 
   LogLines log;
@@ -899,13 +832,13 @@ TEST_F(SqlitePrefsTest, ChangesHeldAtExitAreWrittenOnceTheLockFreesWithinTheWait
   store->SetInt("level", 1);
   LogLines log;
   {
-    WriteLockHolder during(WithSuffix(file_, "-shm"));
+    FileLockHolder during(WithSuffix(file_, "-shm"));
     ASSERT_TRUE(during.held());
     store->SetInt("level", 2);
     store->SetString("arrangement", "BGR");
   }
   // Locked again as the game closes; the other program is done within seconds.
-  WriteLockHolder atExit(file_, WAL_WRITER, 1500);
+  FileLockHolder atExit(file_, WAL_WRITER, 1500);
   ASSERT_TRUE(atExit.held());
   EXPECT_TRUE(store->Finish());
   const std::vector<std::string> lines = log.Take();
@@ -917,8 +850,6 @@ TEST_F(SqlitePrefsTest, ChangesHeldAtExitAreWrittenOnceTheLockFreesWithinTheWait
   store.reset();
   EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"arrangement", "BGR"s}, {"level", 2}}));
 }
-
-void PrintTo(const LockKind& kind, std::ostream* out) { *out << kind.name; }
 
 class SqlitePrefsLockedAtStart : public SqlitePrefsTest, public ::testing::WithParamInterface<LockKind> {
  protected:
@@ -945,7 +876,7 @@ class SqlitePrefsLockedAtStart : public SqlitePrefsTest, public ::testing::WithP
 // changes and writes them, and only them, once the file frees.
 TEST_P(SqlitePrefsLockedAtStart, PlaysOnWhatItCouldReadAndWritesItsChangesOnceTheFileFrees) {
   const LockKind& kind = GetParam();
-  WriteLockHolder other(file_, kind);
+  FileLockHolder other(file_, kind);
   ASSERT_TRUE(other.held());
 
   LogLines log;
@@ -983,7 +914,7 @@ TEST_P(SqlitePrefsLockedAtStart, PlaysOnWhatItCouldReadAndWritesItsChangesOnceTh
 }
 
 TEST_P(SqlitePrefsLockedAtStart, AFileThatNeverFreesSaysTheChangesWereNotSaved) {
-  WriteLockHolder other(file_, GetParam());
+  FileLockHolder other(file_, GetParam());
   ASSERT_TRUE(other.held());
 
   LogLines log;
@@ -1005,7 +936,7 @@ TEST_P(SqlitePrefsLockedAtStart, AFileThatNeverFreesSaysTheChangesWereNotSaved) 
 
 // A run that changed nothing has nothing to lose, and does not wait at exit.
 TEST_P(SqlitePrefsLockedAtStart, ARunThatChangedNothingFinishesSaved) {
-  WriteLockHolder other(file_, GetParam());
+  FileLockHolder other(file_, GetParam());
   ASSERT_TRUE(other.held());
   LogLines log;
   auto store = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
