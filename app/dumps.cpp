@@ -12,6 +12,7 @@
 #include "app/ui_elements.h"
 #include "board/board_script.h"
 #include "board/board_types.h"
+#include "features/shuffle_script.h"
 #include "platform/core/audio_output.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/camera.h"
@@ -165,6 +166,19 @@ void WriteSounds(JsonWriter& out, const BoardScript* board) {
   out.EndArray();
 }
 
+// The board's shuffler: where its run is, and how many moves the latest one made.
+void WriteShuffle(JsonWriter& out, const BoardScript* board) {
+  const auto* shuffle = board ? dynamic_cast<const ShuffleScript*>(board->ShuffleScript) : nullptr;
+  if (!shuffle) {
+    out.Null();
+    return;
+  }
+  out.BeginObject();
+  out.Key("state").String(ShufflePhaseName(shuffle->GetPhase()));
+  out.Key("moves").Int(shuffle->MovesMade());
+  out.EndObject();
+}
+
 }  // namespace
 
 std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHeight) {
@@ -247,6 +261,8 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
     out.EndObject();
   }
   out.EndArray();
+  out.Key("shuffle");
+  WriteShuffle(out, board);
   out.EndObject();
   return out.Text() + "\n";
 }

@@ -1,11 +1,13 @@
 // What the board needs of the screen's chrome (the command layer around the
-// board) and of the shuffler. Both live outside the board and implement
-// these; the board knows only this.
+// board), of the shuffler and of its hold gauge. They live outside the board
+// and implement these; the board knows only this.
 #pragma once
 
 #include "platform/core/event.h"
 
 namespace zorvane {
+
+class MoveExecutor;
 
 class BoardChrome {
  public:
@@ -28,11 +30,34 @@ class BoardChrome {
   ~BoardChrome() = default;
 };
 
+// The gauge beside the shuffle button that fills while it is held.
+class ShuffleGauge {
+ public:
+  virtual void StartFill() = 0;
+  // Keeps the fill reached and fades the gauge out.
+  virtual void StopFill() = 0;
+
+ protected:
+  ~ShuffleGauge() = default;
+};
+
 // Press and hold on the shuffle button scrambles the board.
 class BoardShuffler {
  public:
+  // At board start-up: the executor that plays the shuffle's moves, and the
+  // gauge the hold fills (none is allowed).
+  virtual void Init(const MoveExecutor& executor, ShuffleGauge* holdFill) = 0;
   virtual void StartShuffle() = 0;
   virtual void StopShuffle() = 0;
+
+  // (intensity, lerp speed) for the board's shake; a speed of 0 jumps there.
+  Event<float, float> OnUpdateShake;
+  // The charge is complete and the moves begin: the board takes its input away.
+  Event<> OnShuffleStarted;
+  // Raised when the press was let go too early, and after the last move: input comes back.
+  Event<> OnShuffleFinished;
+  // After the last move's OnShuffleFinished: the board holds a new arrangement.
+  Event<> OnShuffleCompleted;
 
  protected:
   ~BoardShuffler() = default;

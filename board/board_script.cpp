@@ -75,7 +75,17 @@ void BoardScript::Start() {
   // The tutorial is created from the executor and subscribed here.
   undoManager = std::make_unique<UndoManager>(*moveExecutor, AudioScript);
   undoManager->OnAnimationFinished.Subscribe([this] { UndoAnimationFinished(); });
-  // The shuffler gets the executor and its fill gauge and subscribes here.
+  // The shuffler gets the executor and its fill gauge; the board hears its
+  // three events, and its shake requests go straight to the board's shake.
+  if (ShuffleScript) {
+    ShuffleScript->Init(*moveExecutor, HoldFillScript);
+    ShuffleScript->OnShuffleStarted.Subscribe([this] { ShuffleStarted(); });
+    ShuffleScript->OnShuffleFinished.Subscribe([this] { ShuffleFinished(); });
+    ShuffleScript->OnShuffleCompleted.Subscribe([this] { ShuffleCompleted(); });
+    if (BoardShakeScript)
+      ShuffleScript->OnUpdateShake.Subscribe(
+          [shake = BoardShakeScript](float intensity, float lerpSpeed) { shake->SetShakeIntensity(intensity, lerpSpeed); });
+  }
   // Opening or folding the fan is interaction too.
   if (UiScript)
     if (Event<>* clicked = UiScript->ReferenceClicked()) clicked->Subscribe([this] { RefreshFrameRate(); });

@@ -67,6 +67,7 @@ class BoardScript final : public Component {
   // The reference menu's object: hidden until the game is started, shown by whoever starts it.
   SceneObject* ReferenceMenu = nullptr;
   BoardShuffler* ShuffleScript = nullptr;
+  ShuffleGauge* HoldFillScript = nullptr;  // the shuffle button's gauge, handed to the shuffler
 
   // ---- start-up and the frame tick ----------------------------------------
   void Start() override;

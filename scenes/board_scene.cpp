@@ -22,6 +22,7 @@
 #include "scenes/board_geometry.h"
 #include "scenes/board_palette.h"
 #include "scenes/board_rolls.h"
+#include "scenes/board_shuffle.h"
 #include "scenes/board_view_layout.h"
 #include "scenes/scene_assets.h"
 #include "scenes/settings_panel.h"
@@ -256,6 +257,8 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
 
   // The chrome, under the settings panel; the board binds its command buttons.
   UiScript& chrome = BuildBoardChrome(scene, view.Owner(), *view.Surface, audio, scan, board);
+  // The shuffle, its gauge under the chrome's shuffle button, and the shake detector.
+  BuildBoardShuffle(scene, geometry, chrome, audio, board);
   // The settings panel lies over everything else on the board's canvas. It
   // opens from the chrome's settings button.
   const SettingsPanel panel = BuildSettingsPanel(scene, view.Owner(), scaler, *board.AudioScript,

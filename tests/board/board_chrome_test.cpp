@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardChromeLayout, ::testing::Values("EasyScene
 
 class RecordingShuffler final : public BoardShuffler {
  public:
+  void Init(const MoveExecutor&, ShuffleGauge*) override {}
   void StartShuffle() override { calls.push_back("start"); }
   void StopShuffle() override { calls.push_back("stop"); }
   std::vector<std::string> calls;

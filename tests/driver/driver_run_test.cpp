@@ -321,7 +321,8 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   const Json s = State({"--scene", "HardScene", "--seconds", "0.5"});
   ASSERT_TRUE(s.IsObject());
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
-                                                "haptics", "render", "locale", "ui", "frameRate", "sceneLoads"}));
+                                                "haptics", "render", "locale", "ui", "frameRate", "sceneLoads",
+                                                "shuffle"}));
   EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
   EXPECT_TRUE(s.Find("time")->IsNumber());
   EXPECT_TRUE(s.Find("frames")->IsInt());
@@ -352,6 +353,10 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0].Find("time")->Number(), 0);
   EXPECT_EQ(loads[0].Find("scene")->Str(), "HardScene");
+  const Json& shuffle = *s.Find("shuffle");
+  EXPECT_EQ(shuffle.Keys(), (std::vector<std::string>{"state", "moves"}));
+  EXPECT_EQ(shuffle.Find("state")->Str(), "Idle");
+  EXPECT_TRUE(shuffle.Find("moves")->IsInt());
 }
 
 // Headless runs write decimals alike on every machine unless told a locale;

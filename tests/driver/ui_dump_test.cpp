@@ -289,8 +289,10 @@ TEST_F(UiDump, TheNewFieldsComeAfterTheOldOnes) {
   const Json state = Dump("state.json");
   EXPECT_EQ(state.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs",
                                                     "sounds", "haptics", "render", "locale", "ui", "frameRate",
-                                                    "sceneLoads"}));
+                                                    "sceneLoads", "shuffle"}));
   EXPECT_TRUE(state.Find("ui")->Array().empty());
+  // No board, so no shuffler.
+  EXPECT_TRUE(state.Find("shuffle")->IsNull());
   // Nothing asked for a rate: as fast as the back end can.
   EXPECT_TRUE(state.Find("frameRate")->IsInt());
   EXPECT_LE(state.Find("frameRate")->Number(), 0);
