@@ -96,7 +96,7 @@ Sequence ShuffleScript::Shuffle() {
   HapticHeavy();
   phase = Phase::Shuffling;
   OnShuffleStarted.Raise();
-  float moveTime = FIRST_STEP_TIME;
+  moveTime = FIRST_STEP_TIME;
   int nextChain = 0;
   for (;;) {
     const int sign = GetRandomSign();

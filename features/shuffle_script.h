@@ -67,6 +67,8 @@ class ShuffleScript final : public Component, public BoardShuffler {
   // Moves made by the latest run; 0 for a press let go before the charge was complete.
   int MovesMade() const { return movesMade; }
   bool ShuffleStopped() const { return shuffleStopped; }
+  // Seconds per step of the move under way (or of the last one).
+  float MoveTime() const { return moveTime; }
 
  private:
   // The run ends without a shuffle: the charging sound stops and input comes back.
@@ -77,6 +79,7 @@ class ShuffleScript final : public Component, public BoardShuffler {
   bool shuffleStopped = true;
   Phase phase = Phase::Idle;
   int movesMade = 0;
+  float moveTime = FIRST_STEP_TIME;
   SequenceId run;
 };
 
