@@ -2,6 +2,7 @@
 #include "app/dumps.h"
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
@@ -132,10 +133,31 @@ void WriteBoardState(JsonWriter& out, const BoardScript& board) {
   out.EndObject();
 }
 
+// For each effect started, the time the game stopped it, if it did before
+// the effect's source started anything else (a release that silences the
+// shuffle's charge, say).
+std::unordered_map<size_t, double> StopTimes(const std::deque<AudioEvent>& events) {
+  std::unordered_map<size_t, double> stops;
+  std::unordered_map<uint64_t, size_t> playing;  // source id -> index of its latest play
+  for (size_t i = 0; i < events.size(); ++i) {
+    const AudioEvent& e = events[i];
+    if (e.kind == AudioEventKind::Play) {
+      playing[e.sourceId] = i;
+    } else if (e.kind == AudioEventKind::Stop) {
+      if (const auto it = playing.find(e.sourceId); it != playing.end()) {
+        stops[it->second] = e.time;
+        playing.erase(it);
+      }
+    }
+  }
+  return stops;
+}
+
 // What the board's sound player started, in order: each effect by its name,
-// each snap by its group's. The recorder is the process's (a sound device
-// passes everything on to it); its events carry source ids that are never
-// reused, so only this scene's sources count.
+// each snap by its group's, and for an effect the game stopped, when. The
+// recorder is the process's (a sound device passes everything on to it); its
+// events carry source ids that are never reused, so only this scene's
+// sources count.
 void WriteSounds(JsonWriter& out, const BoardScript* board) {
   out.BeginArray();
   const AudioScript* audio = board ? dynamic_cast<const AudioScript*>(board->AudioScript) : nullptr;
@@ -149,7 +171,10 @@ void WriteSounds(JsonWriter& out, const BoardScript* board) {
     const uint64_t snapSource = audio->SfxAudioSource ? audio->SfxAudioSource->Id() : 0;
     const std::string_view snapName =
         audio->SnapClipGroup ? SfxGroupTypeName(audio->SnapClipGroup->SfxGroupType) : std::string_view();
-    for (const AudioEvent& e : recorder->Events()) {
+    const std::deque<AudioEvent>& events = recorder->Events();
+    const std::unordered_map<size_t, double> stops = StopTimes(events);
+    for (size_t i = 0; i < events.size(); ++i) {
+      const AudioEvent& e = events[i];
       std::string_view name;
       if (e.kind == AudioEventKind::OneShot && snapSource != 0 && e.sourceId == snapSource) {
         name = snapName;
@@ -160,6 +185,7 @@ void WriteSounds(JsonWriter& out, const BoardScript* board) {
       out.BeginObject();
       out.Key("time").Number(e.time);
       out.Key("sfx").String(name);
+      if (const auto stop = stops.find(i); stop != stops.end()) out.Key("stopped").Number(stop->second);
       out.EndObject();
     }
   }
