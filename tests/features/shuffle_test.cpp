@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "features/hold_fill_script.h"
+#include "platform/core/camera.h"
+#include "platform/core/ui.h"
 #include "features/shuffle_script.h"
 #include "platform/core/audio_source.h"
 #include "presentation/audio_script.h"
@@ -21,6 +23,7 @@
 #include "presentation/reference_menu_script.h"
 #include "presentation/ui_script.h"
 #include "tests/board/board_fixture.h"
+#include "tests/support/ui_taps.h"
 
 namespace zorvane::testing {
 namespace {
@@ -58,7 +61,11 @@ class ShuffleRun {
     gauge_ = dynamic_cast<HoldFillScript*>(board().HoldFillScript);
     chrome_ = dynamic_cast<UiScript*>(board().UiScript);
     if (!shuffle_ || !gauge_ || !chrome_) throw std::runtime_error("the board scene has no shuffle or gauge");
-    chrome_->ReferenceMenuScript->ReferenceClicked();
+    // As a player does: the start overlay away, then the fan out.
+    const Display& display = rt().GetDisplay();
+    UiTaps taps(*rt().Scenes().ActiveScene(), display.Width(), display.Height());
+    taps.Tap("StartButton");
+    taps.Tap("ReferenceButton");
     run_->Frames(60);
     shuffle_->OnShuffleStarted.Subscribe([this] { raised_.push_back({"Started", Now()}); });
     shuffle_->OnShuffleFinished.Subscribe([this] { raised_.push_back({"Finished", Now()}); });
@@ -296,6 +303,52 @@ TEST(Shuffle, AHoldPastTheFiftiethMoveEndsAfterTheMoveUnderWayAtRelease) {
   r.RunToIdle();
   EXPECT_EQ(r.shuffle().MovesMade(), atRelease + 1);
   EXPECT_EQ(r.EventNames(), (std::vector<std::string>{"Started", "Finished", "Completed"}));
+}
+
+// The board's own surface still takes drags while the moves run: the pieces
+// survive the two moving the same rows at once, and the shuffle still ends
+// and stores what the board shows.
+TEST(Shuffle, ADragOnTheBoardDuringTheMovesLosesNoPieceAndTheShuffleStillSaves) {
+  ShuffleRun r;
+  std::vector<int> colors = r.Colors();
+  std::sort(colors.begin(), colors.end());
+  Scene& scene = *r.rt().Scenes().ActiveScene();
+  const Camera& camera = *scene.Find("Main Camera")->GetComponent<Camera>();
+  const Display& display = r.rt().GetDisplay();
+  auto screenOf = [&](const SlotScript* slot) {
+    return glm::vec2(camera.WorldToScreenPoint(slot->GetPosition(), display.Width(), display.Height()));
+  };
+  UiEventSystem ui;
+  ui.LayoutCanvases(scene, display.Width(), display.Height());
+  int dragged = 0;
+  for (ChainScript* chain : r.board().Chains) chain->OnMoveMade.Subscribe([&dragged](const Move&) { ++dragged; });
+  r.Press();
+  r.RunToPress(1.5);
+  r.Release();
+  // Back and forth along every row in turn, for as long as the moves go on.
+  for (int round = 0; r.shuffle().GetPhase() == ShuffleScript::Phase::Shuffling && round < 40; ++round) {
+    const ChainScript& row = *r.board().Chains[static_cast<size_t>(round) % r.board().Chains.size()];
+    if (row.Slots.size() < 3) continue;
+    const glm::vec2 from = screenOf(row.Slots.front()), to = screenOf(row.Slots.back());
+    ui.PointerDown(scene, from, display.Width(), display.Height());
+    for (int i = 1; i <= 6; ++i) {
+      r.Frames(1);
+      ui.PointerMove(scene, glm::mix(from, to, static_cast<float>(i) / 6), display.Width(), display.Height());
+    }
+    ui.PointerUp(scene, to, display.Width(), display.Height());
+    r.Frames(1);
+    std::vector<int> now = r.Colors();
+    std::sort(now.begin(), now.end());
+    ASSERT_EQ(now, colors) << "round " << round;
+    std::set<const TetraScript*> pieces;
+    for (const SlotScript* slot : r.board().Slots) ASSERT_TRUE(pieces.insert(slot->Tetra).second);
+  }
+  EXPECT_GT(dragged, 0) << "no drag made a step";
+  r.RunToIdle();
+  EXPECT_EQ(r.EventNames(), (std::vector<std::string>{"Started", "Finished", "Completed"}));
+  EXPECT_EQ(r.shuffle().MovesMade(), ShuffleScript::MOVES_AFTER_RELEASE);
+  r.Frames(60);
+  EXPECT_EQ(r.prefs().GetString(r.board().SaveKey(), ""), r.board().ArrangementText());
 }
 
 // Let go just before the last tick under a second, just after it, or just
