@@ -83,8 +83,9 @@ void BoardScript::Start() {
     ShuffleScript->OnShuffleFinished.Subscribe([this] { ShuffleFinished(); });
     ShuffleScript->OnShuffleCompleted.Subscribe([this] { ShuffleCompleted(); });
     if (BoardShakeScript)
-      ShuffleScript->OnUpdateShake.Subscribe(
-          [shake = BoardShakeScript](float intensity, float lerpSpeed) { shake->SetShakeIntensity(intensity, lerpSpeed); });
+      ShuffleScript->OnUpdateShake.Subscribe([shake = BoardShakeScript](float intensity, float lerpSpeed) {
+        shake->SetShakeIntensity(intensity, lerpSpeed);
+      });
   }
   // Opening or folding the fan is interaction too.
   if (UiScript)

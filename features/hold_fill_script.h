@@ -15,7 +15,7 @@ class HoldFillScript final : public Component, public ShuffleGauge {
   static constexpr float FADE_RATE = 7.0f;
 
   // ---- set in the scene -------------------------------------------------
-  UiImage* Image = nullptr;      // its fill shows the progress
+  UiImage* Image = nullptr;        // its fill shows the progress
   UiGroup* CanvasGroup = nullptr;  // its alpha shows or hides the gauge
 
   void StartFill() override;

@@ -3,10 +3,9 @@
 // and it stops a tenth of a second after the last such frame.
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "features/shake_script.h"
 #include "platform/headless/headless_platform.h"
@@ -63,8 +62,8 @@ TEST(ShakeDetector, OnlyAJoltStandingOutByMoreThanTwoGStartsAShake) {
     bool shakes;
   };
   // The filter takes a sixtieth of the jolt at once, so what stands out is 59/60 of it.
-  for (const Case& c : {Case{2.0f, false}, Case{2.0f * 60 / 59 - 0.01f, false}, Case{2.0f * 60 / 59 + 0.01f, true},
-                        Case{5.0f, true}}) {
+  for (const Case& c :
+       {Case{2.0f, false}, Case{2.0f * 60 / 59 - 0.01f, false}, Case{2.0f * 60 / 59 + 0.01f, true}, Case{5.0f, true}}) {
     SCOPED_TRACE(c.jolt);
     ShakeRig rig;
     rig.Frames(600, GRAVITY);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "features/hold_fill_script.h"
-#include "platform/core/camera.h"
-#include "platform/core/ui.h"
 #include "features/shuffle_script.h"
 #include "platform/core/audio_source.h"
+#include "platform/core/camera.h"
+#include "platform/core/ui.h"
 #include "presentation/audio_script.h"
 #include "presentation/board_shake_script.h"
 #include "presentation/reference_menu_script.h"
@@ -585,7 +585,8 @@ TEST(ShuffleChains, TheScenesAuthorEveryChainWithAVisibleFirstMove) {
     ASSERT_GE(n, 5);
     for (int k = 1; k <= 3; ++k) {
       bool changes = false;
-      for (int i = 0; i < n; ++i) changes = changes || ring[static_cast<size_t>(i)] != ring[static_cast<size_t>((i + k) % n)];
+      for (int i = 0; i < n; ++i)
+        changes = changes || ring[static_cast<size_t>(i)] != ring[static_cast<size_t>((i + k) % n)];
       EXPECT_TRUE(changes) << "a roll of " << k << " looks like no move";
     }
   }
