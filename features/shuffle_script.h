@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "board/board_chrome.h"
-#include "board/chain_script.h"
 #include "board/move_executor.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence.h"
 
 namespace zorvane {
 
+class ChainScript;
 class SoundPlayer;
 
 class ShuffleScript final : public Component, public BoardShuffler {
@@ -66,7 +66,6 @@ class ShuffleScript final : public Component, public BoardShuffler {
   Phase GetPhase() const { return phase; }
   // Moves made by the latest run; 0 for a press let go before the charge was complete.
   int MovesMade() const { return movesMade; }
-  bool ShuffleStopped() const { return shuffleStopped; }
   // Seconds per step of the move under way (or of the last one).
   float MoveTime() const { return moveTime; }
 
