@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <set>
 #include <string_view>
@@ -157,6 +158,10 @@ class Soak {
     board_ = boardObject ? boardObject->GetComponent<BoardScript>() : nullptr;
     if (!board_) throw SoakFailure{"scene '" + name + "' has no board"};
     saveKeys_[name] = board_->SaveKey();
+    // The solve command shows the solved board without saving it; the store
+    // catches up at the board's next save (a touch's end, a shuffle, an
+    // undo). A stray tap can press it as well as an aimed one.
+    if (board_->SolveButton) board_->SolveButton->onClick.Subscribe([this] { writesAtSolve_ = store_.TextWrites(); });
     ui_.LayoutCanvases(scene(), width_, height_);
     relayout_ = false;
 
@@ -170,6 +175,7 @@ class Soak {
     std::sort(expectedColors_.begin(), expectedColors_.end());
     solvedText_ = FormatArrangement(solved);
     writesAtLoad_ = store_.TextWrites();
+    writesAtSolve_.reset();
     spoiledAtLoad_ = spoiled;
     CheckPieces(std::string(spoiled ? "after loading a spoiled store: " : "after loading ") + name);
     const std::string shown = board_->ArrangementText();
@@ -292,6 +298,7 @@ class Soak {
   // A press on one named element: released on it (a click) or dragged off it.
   void Press(const Element& element) {
     if (!element.surface) ++result_.elementsPressed;
+    if (options_.trace) std::printf("soak: pressing '%s'\n", element.object->Name().c_str());
     const glm::vec2 at = PointIn(*element.object);
     Deliver(PointerAction::Down, at);
     Deliver(PointerAction::Up, Chance(0.85) ? at : RandomScreenPoint());
@@ -398,6 +405,10 @@ class Soak {
     // the solved board of a first run, or of a store it could not use.
     const bool showsStore = board_->GetState() == BoardScript::State::Regular && !spoiledAtLoad_;
     if (!showsStore && !saved) return;
+    if (writesAtSolve_ && store_.TextWrites() == *writesAtSolve_) return;
+    // An undo, a redo or a shuffle under way (a stray tap can start one) saves when it ends.
+    if (rt().Sequences().RunningCount() > 0) return;
+    writesAtSolve_.reset();
     const std::string onBoard = board_->ArrangementText();
     if (!store_.HasKey(board_->SaveKey())) {
       // Nothing stored yet: the board must still be as it loaded, solved.
@@ -491,6 +502,8 @@ class Soak {
   BoardScript* board_ = nullptr;
   std::vector<int32_t> expectedColors_;  // sorted
   long writesAtLoad_ = 0;
+  // Set by a press on the solve button, until the board saves again.
+  std::optional<long> writesAtSolve_;
   bool spoiledAtLoad_ = false;
   std::string solvedText_;  // the board's solved arrangement
   long eventsInScene_ = 0;
