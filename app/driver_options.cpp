@@ -77,8 +77,8 @@ std::string UtcRangeProblem(const DriverOptions& o) {
   const double fromStart = static_cast<double>(o.utcStart.ticks - first.ticks) / TICKS_PER_SECOND;
   const double toEnd = static_cast<double>(last.ticks - o.utcStart.ticks) / TICKS_PER_SECOND;
   if (-back > fromStart || ahead > toEnd)
-    return "--utc-jump: the UTC clock would leave the years 1 to 9999 from --utc " + FormatIsoDate(o.utcStart) +
-           "; jump less far";
+    return "--utc and --utc-jump: the run's UTC clock could leave the years 1 to 9999 (from " +
+           FormatIsoDate(o.utcStart) + ", with a day of game time and every jump); start it elsewhere or jump less far";
   return {};
 }
 
