@@ -62,7 +62,7 @@ TimerScript& BuildTimerDisplay(Scene& scene, SceneObject& canvas) {
   UiText& best = TimeLine(scene, "PersonalBestText", toggle, y, {WIDTH / 2, BEST_HEIGHT});
   best.color = BEST_COLOR;
   // What the gold time is, to its left; it pops and hides with it.
-  SceneObject& label = UiElement(scene, "Best Label", best.Owner(), {-WIDTH / 4 + 20, 0}, {160, BEST_HEIGHT});
+  SceneObject& label = UiElement(scene, "Best Label", best.Owner(), {-WIDTH / 4 - 15, 0}, {160, BEST_HEIGHT});
   UiText& labelText = label.AddComponent<UiText>();
   labelText.text = "best";
   labelText.fontSize = BEST_HEIGHT * 0.62f;
