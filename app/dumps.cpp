@@ -279,8 +279,6 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
   } else {
     out.Null();
   }
-  out.Key("timer");
-  WriteTimerState(out, board);
   out.Key("undo").UInt(undo ? undo->UndoMoves.size() : 0);
   out.Key("redo").UInt(undo ? undo->RedoMoves.size() : 0);
   out.Key("prefs");
@@ -314,6 +312,8 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
   out.EndArray();
   out.Key("shuffle");
   WriteShuffle(out, board);
+  out.Key("timer");
+  WriteTimerState(out, board);
   out.EndObject();
   return out.Text() + "\n";
 }

@@ -322,8 +322,12 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   ASSERT_TRUE(s.IsObject());
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
                                                 "haptics", "render", "locale", "ui", "frameRate", "sceneLoads",
-                                                "shuffle"}));
+                                                "shuffle", "timer"}));
   EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
+  const Json& timer = *s.Find("timer");
+  EXPECT_EQ(timer.Keys(), (std::vector<std::string>{"state", "enabled"}));
+  EXPECT_EQ(timer.Find("state")->Str(), "WaitingForScramble");
+  EXPECT_FALSE(timer.Find("enabled")->Bool());
   EXPECT_TRUE(s.Find("time")->IsNumber());
   EXPECT_TRUE(s.Find("frames")->IsInt());
   const Json& board = *s.Find("board");
