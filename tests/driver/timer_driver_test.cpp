@@ -19,6 +19,7 @@
 
 #include "features/timer_script.h"
 #include "platform/core/datetime.h"
+#include "platform/core/decimal_text.h"
 #include "tests/driver/json_reader.h"
 #include "tests/support/process.h"
 #include "tests/support/start_tap.h"
@@ -66,8 +67,9 @@ DateTime InstantOf(double gameTime) {
 class TimerDriver : public ::testing::TestWithParam<Board> {
  protected:
   // One run on a fresh store, after the start tap and `replay`.
-  Json Run(const std::string& replay, double seconds, std::vector<std::string> args = {}) {
-    fs::remove(dir_ / "prefs.sqlite");
+  // With `keepStore` the run goes on from the store the last one left, as the game started again.
+  Json Run(const std::string& replay, double seconds, std::vector<std::string> args = {}, bool keepStore = false) {
+    if (!keepStore) fs::remove(dir_ / "prefs.sqlite");
     const fs::path dump = dir_ / "state.json";
     std::ofstream(dir_ / "replay.txt") << StartTapReplay(kWidth, kHeight) << replay;
     std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam().scene +
@@ -136,23 +138,28 @@ class TimerDriver : public ::testing::TestWithParam<Board> {
     const glm::vec2 first = screen.at(static_cast<size_t>(ring.front()));
     const glm::vec2 last = screen.at(static_cast<size_t>(ring.back()));
     const glm::vec2 along = glm::normalize(last - first) * (glm::distance(first, last) / static_cast<float>(ring.size() - 1));
-    const glm::vec2 from = screen.at(static_cast<size_t>(ring[ring.size() / 2]));
-    char line[96];
-    std::snprintf(line, sizeof line, "%.3f down %.3f %.3f\n", kDragStart, from.x, from.y);
-    drag_ = line;
-    glm::vec2 at = from;
-    for (int i = 1; i <= kSamples; ++i) {
-      at = from + along * (1.6f * static_cast<float>(i) / kSamples);
-      std::snprintf(line, sizeof line, "%.3f move %.3f %.3f\n", SampleTime(i), at.x, at.y);
-      drag_ += line;
-    }
-    std::snprintf(line, sizeof line, "%.3f up %.3f %.3f\n", ReleaseTime(), at.x, at.y);
-    drag_ += line;
+    dragFrom_ = screen.at(static_cast<size_t>(ring[ring.size() / 2]));
+    dragAlong_ = along;
+    drag_ = DragAt(kDragStart);
     // One clockwise step carries ring slot i's piece to slot i + 1; one step back is the other way.
     std::vector<int> back = solved_;
     for (size_t i = 0; i < ring.size(); ++i)
       back[static_cast<size_t>(ring[(i + ring.size() - 1) % ring.size()])] = solved_[static_cast<size_t>(ring[i])];
     for (size_t i = 0; i < back.size(); ++i) oneStepAway_ += (i ? "-" : "") + std::to_string(back[i]);
+  }
+  // The drag, its finger down at `start`.
+  std::string DragAt(double start) const {
+    char line[96];
+    std::snprintf(line, sizeof line, "%.3f down %.3f %.3f\n", start, dragFrom_.x, dragFrom_.y);
+    std::string drag = line;
+    glm::vec2 at = dragFrom_;
+    for (int i = 1; i <= kSamples; ++i) {
+      at = dragFrom_ + dragAlong_ * (1.6f * static_cast<float>(i) / kSamples);
+      std::snprintf(line, sizeof line, "%.3f move %.3f %.3f\n", start + kSample * i, at.x, at.y);
+      drag += line;
+    }
+    std::snprintf(line, sizeof line, "%.3f up %.3f %.3f\n", start + kSample * (kSamples + 1), at.x, at.y);
+    return drag + line;
   }
   static double SampleTime(int i) { return kDragStart + kSample * i; }
   static double ReleaseTime() { return SampleTime(kSamples) + kSample; }
@@ -161,7 +168,8 @@ class TimerDriver : public ::testing::TestWithParam<Board> {
   void SetUp() override { ReadBoard(); }
 
   TestFolder dir_;
-  std::string drag_;
+  std::string drag_;  // at kDragStart
+  glm::vec2 dragFrom_{0}, dragAlong_{0};
   std::vector<int> solved_;
   std::string oneStepAway_;
 };
@@ -262,6 +270,17 @@ TEST_P(TimerDriver, AClockSetBackDuringASolveGivesANegativeTimeThatIsNoRecord) {
   EXPECT_EQ(Pref(solved, Key(b, "-PB-Key-V1.0")), "00:00:10");
   EXPECT_EQ(Shown(solved, "PersonalBestText"), "10.00s");
   EXPECT_FALSE(Pref(solved, Key(b, "-History-V1.0")));
+}
+
+TEST_P(TimerDriver, TheTimeIsShownWithTheLocalesSeparator) {
+  if (!LocaleDecimalSeparator("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  const Board& b = GetParam();
+  const Json state = Run("", 1, {"--locale", "de_DE.UTF-8", "--set", "v1.0-timer=1", "--set-text",
+                                 Key(b, "-LS-Key-V1.0") + "=00:00:59.9960000", "--set-text",
+                                 Key(b, "-PB-Key-V1.0") + "=00:00:09.5000000"});
+  EXPECT_EQ(TimerState(state), "WaitingForScramble");
+  EXPECT_EQ(Shown(state, "ElapsedTimeText"), "60,00s");
+  EXPECT_EQ(Shown(state, "PersonalBestText"), "9,50s");
 }
 
 std::string Tap(double t, const glm::vec2& at) {
