@@ -12,7 +12,8 @@ SolveHistory ReadSolveHistory(std::string_view text) {
   size_t from = 0;
   while (true) {
     const size_t end = text.find(SOLVE_HISTORY_SEPARATOR, from);
-    const std::string_view entry = text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+    const std::string_view entry =
+        text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
     const std::optional<TimeSpan> solve = ParseSpan(entry);
     if (solve && *solve >= TimeSpan::Zero()) {
       history.solves.push_back(*solve);

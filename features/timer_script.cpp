@@ -191,7 +191,8 @@ void TimerScript::UpdateTextScales() {
 }
 
 void TimerScript::UpdateTextScale(SceneObject* textTransform, float newScale) {
-  if (textTransform && textTransform->LocalScale() != glm::vec3(newScale)) textTransform->SetLocalScale(glm::vec3(newScale));
+  if (textTransform && textTransform->LocalScale() != glm::vec3(newScale))
+    textTransform->SetLocalScale(glm::vec3(newScale));
 }
 
 void TimerScript::LoadHistory() {

@@ -2,6 +2,8 @@
 // start of regular play and the tutorial's end with the puzzle's key, every
 // step and move of regular play, shuffles outside the tutorial, and a tick a
 // frame; in the tutorial no step, move or shuffle reaches it.
+#include "board/board_timer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "board/board_timer.h"
 #include "tests/board/board_fixture.h"
 
 namespace zorvane::testing {

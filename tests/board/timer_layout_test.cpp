@@ -3,10 +3,9 @@
 // 9:21 to 3:4, with every text showing.
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "board/board_script.h"
 #include "features/game_settings.h"

@@ -10,12 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "features/timer_script.h"
 #include "platform/core/datetime.h"
@@ -115,9 +114,9 @@ class TimerDriver : public ::testing::TestWithParam<Board> {
   // With `solvedBy` the stored arrangement is that row one step back, so the drag solves it.
   void ReadBoard() {
     const fs::path layoutFile = dir_ / "layout.json";
-    const std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " +
-                                GetParam().scene + " --set v1.0-tutorial=1 --seconds 0 --dump-layout " +
-                                ShellQuote(layoutFile.string()) + " >/dev/null 2>&1 </dev/null";
+    const std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam().scene +
+                                " --set v1.0-tutorial=1 --seconds 0 --dump-layout " + ShellQuote(layoutFile.string()) +
+                                " >/dev/null 2>&1 </dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto layout = JsonReader::Parse(ReadFile(layoutFile));
     ASSERT_TRUE(layout);
@@ -137,7 +136,8 @@ class TimerDriver : public ::testing::TestWithParam<Board> {
     ASSERT_FALSE(ring.empty());
     const glm::vec2 first = screen.at(static_cast<size_t>(ring.front()));
     const glm::vec2 last = screen.at(static_cast<size_t>(ring.back()));
-    const glm::vec2 along = glm::normalize(last - first) * (glm::distance(first, last) / static_cast<float>(ring.size() - 1));
+    const glm::vec2 along =
+        glm::normalize(last - first) * (glm::distance(first, last) / static_cast<float>(ring.size() - 1));
     dragFrom_ = screen.at(static_cast<size_t>(ring[ring.size() / 2]));
     dragAlong_ = along;
     drag_ = DragAt(kDragStart);
@@ -163,7 +163,9 @@ class TimerDriver : public ::testing::TestWithParam<Board> {
   }
   static double SampleTime(int i) { return kDragStart + kSample * i; }
   static double ReleaseTime() { return SampleTime(kSamples) + kSample; }
-  std::vector<std::string> OneStepAway() const { return {"--set-text", std::string(GetParam().saveKey) + "=" + oneStepAway_}; }
+  std::vector<std::string> OneStepAway() const {
+    return {"--set-text", std::string(GetParam().saveKey) + "=" + oneStepAway_};
+  }
 
   void SetUp() override { ReadBoard(); }
 
@@ -258,8 +260,8 @@ TEST_P(TimerDriver, AClockSetBackDuringASolveGivesANegativeTimeThatIsNoRecord) {
   const Board& b = GetParam();
   std::vector<std::string> args = OneStepAway();
   // Set back an hour between the first step and the release.
-  args.insert(args.end(), {"--set", "v1.0-timer=1", "--set-text", Key(b, "-PB-Key-V1.0") + "=00:00:10",
-                           "--utc-jump", Seconds(SampleTime(kSamples)) + ":-3600"});
+  args.insert(args.end(), {"--set", "v1.0-timer=1", "--set-text", Key(b, "-PB-Key-V1.0") + "=00:00:10", "--utc-jump",
+                           Seconds(SampleTime(kSamples)) + ":-3600"});
   const Json solved = Run(drag_, ReleaseTime() + 0.5, args);
   EXPECT_EQ(TimerState(solved), "WaitingForScramble");
   const std::optional<TimeSpan> time = ParseSpan(Pref(solved, Key(b, "-LS-Key-V1.0")).value_or(""));
@@ -275,9 +277,10 @@ TEST_P(TimerDriver, AClockSetBackDuringASolveGivesANegativeTimeThatIsNoRecord) {
 TEST_P(TimerDriver, TheTimeIsShownWithTheLocalesSeparator) {
   if (!LocaleDecimalSeparator("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
   const Board& b = GetParam();
-  const Json state = Run("", 1, {"--locale", "de_DE.UTF-8", "--set", "v1.0-timer=1", "--set-text",
-                                 Key(b, "-LS-Key-V1.0") + "=00:00:59.9960000", "--set-text",
-                                 Key(b, "-PB-Key-V1.0") + "=00:00:09.5000000"});
+  const Json state =
+      Run("", 1,
+          {"--locale", "de_DE.UTF-8", "--set", "v1.0-timer=1", "--set-text",
+           Key(b, "-LS-Key-V1.0") + "=00:00:59.9960000", "--set-text", Key(b, "-PB-Key-V1.0") + "=00:00:09.5000000"});
   EXPECT_EQ(TimerState(state), "WaitingForScramble");
   EXPECT_EQ(Shown(state, "ElapsedTimeText"), "60,00s");
   EXPECT_EQ(Shown(state, "PersonalBestText"), "9,50s");
@@ -316,7 +319,8 @@ TEST_P(TimerDriver, TheSettingsSwitchShowsAndHidesTheTimer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, TimerDriver,
-                         ::testing::Values(Board{"EasyScene", "v1.0Easy", "Easy"}, Board{"HardScene", "v1.0Hard", "Hard"}),
+                         ::testing::Values(Board{"EasyScene", "v1.0Easy", "Easy"},
+                                           Board{"HardScene", "v1.0Hard", "Hard"}),
                          [](const ::testing::TestParamInfo<Board>& param) { return std::string(param.param.scene); });
 
 }  // namespace

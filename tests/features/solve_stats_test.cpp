@@ -1,11 +1,12 @@
 // The solve history's text, the trimmed averages, and how a time is shown.
+#include "features/solve_stats.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "features/solve_stats.h"
 #include "features/timer_script.h"
 #include "platform/core/decimal_text.h"
 #include "tests/driver/comma_locale.h"
@@ -71,8 +72,10 @@ TEST(SolveHistory, ReadsSpanTextsJoinedBySemicolons) {
   } cases[] = {
       {"empty", "", {}, 0},
       {"one", "00:00:12.3400000", {Seconds(12.34)}, 0},
-      {"several, oldest first", "00:01:23.5000000;00:00:09;1.02:00:00",
-       {Seconds(83.5), Seconds(9), Seconds(26 * 3600)}, 0},
+      {"several, oldest first",
+       "00:01:23.5000000;00:00:09;1.02:00:00",
+       {Seconds(83.5), Seconds(9), Seconds(26 * 3600)},
+       0},
       {"garbage between", "00:00:09;banana;00:00:10", {Seconds(9), Seconds(10)}, 1},
       {"empty entries", ";00:00:09;;", {Seconds(9)}, 3},
       {"a truncated last entry", "00:00:09;00:0", {Seconds(9)}, 1},

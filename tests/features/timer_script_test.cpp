@@ -2,6 +2,8 @@
 // UTC clock the test sets. Every state change, the stored records in their
 // forms, resuming after a restart, shuffles during a solve, the personal
 // best, damaged records, and the averages from a stored history.
+#include "features/timer_script.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "features/solve_stats.h"
-#include "features/timer_script.h"
 #include "platform/core/datetime.h"
 #include "platform/core/decimal_text.h"
 #include "platform/core/game_time.h"
@@ -127,8 +128,8 @@ TEST(Timer, EveryEventMovesTheStateAsTheTableSays) {
        State::WaitingForScramble},
       {"the tutorial's end waits for the first step", [](PreferenceStore&) {}, nothing,
        [](TimerScript& t) { t.InitPostTutorial(kPuzzle); }, State::WaitingForStart},
-      {"waiting for the start, a step starts the clock", [](PreferenceStore& p) { p.SetInt(kFeatureKey, 1); },
-       regular, [](TimerScript& t) { t.StepMade(); }, State::Active},
+      {"waiting for the start, a step starts the clock", [](PreferenceStore& p) { p.SetInt(kFeatureKey, 1); }, regular,
+       [](TimerScript& t) { t.StepMade(); }, State::Active},
       {"waiting for the start, a solving move alone does nothing", [](PreferenceStore& p) { p.SetInt(kFeatureKey, 1); },
        regular, [](TimerScript& t) { t.MoveMade(true); }, State::WaitingForStart},
       {"running, the solving move stops the clock", [](PreferenceStore& p) { p.SetInt(kFeatureKey, 1); }, running,
@@ -353,9 +354,8 @@ TEST(Timer, AStoredRecordThatDoesNotReadIsTakenAsAbsentAndSaidOnce) {
     const char* elapsed;
     const char* best;
   } cases[] = {
-      {"a start time that is no date",
-       [](PreferenceStore& p) { p.SetString(kStartKey, "yesterday"); }, kStartKey, State::WaitingForStart, "0.00s",
-       kHidden},
+      {"a start time that is no date", [](PreferenceStore& p) { p.SetString(kStartKey, "yesterday"); }, kStartKey,
+       State::WaitingForStart, "0.00s", kHidden},
       {"a truncated start time, with a last solve",
        [](PreferenceStore& p) {
          p.SetString(kStartKey, "2026-01-01T00:00:0");
