@@ -168,10 +168,12 @@ class TimerDriver : public ::testing::TestWithParam<Board> {
   }
 
   void SetUp() override { ReadBoard(); }
+  std::string Shuffle(double fanTap, double press, double* idle);
 
   TestFolder dir_;
   std::string drag_;  // at kDragStart
   glm::vec2 dragFrom_{0}, dragAlong_{0};
+  glm::vec2 reference_{0}, shuffleButton_{0};
   std::vector<int> solved_;
   std::string oneStepAway_;
 };
@@ -316,6 +318,71 @@ TEST_P(TimerDriver, TheSettingsSwitchShowsAndHidesTheTimer) {
   EXPECT_FALSE(off.Find("timer")->Find("enabled")->Bool());
   EXPECT_EQ(Shown(off, "ElapsedTimeText"), "(hidden)");
   EXPECT_EQ(Shown(off, "PersonalBestText"), "(hidden)");
+}
+
+// The fan out by a tap on the reference button, then the shuffle button held
+// for three seconds from `press`: a completed shuffle by the time the board
+// is idle again. Returns the replay; `*idle` is a time the shuffle is over.
+std::string TimerDriver::Shuffle(double fanTap, double press, double* idle) {
+  if (shuffleButton_ == glm::vec2(0)) {
+    const Json started = Run("", 0.45);
+    reference_ = Centre(started, "ReferenceButton");
+    const Json fanned = Run(Tap(0.5, reference_), 1.5);
+    EXPECT_TRUE(Element(fanned, "ShuffleButton")->Find("reachable")->Bool());
+    shuffleButton_ = Centre(fanned, "ShuffleButton");
+  }
+  std::ostringstream s;
+  s << Tap(fanTap, reference_) << press << " down " << shuffleButton_.x << " " << shuffleButton_.y << "\n"
+    << press + 3 << " up " << shuffleButton_.x << " " << shuffleButton_.y << "\n";
+  // The shuffle's moves speed up from 0.15 s a step; fifty moves of up to three steps end well within this.
+  *idle = press + 3 + 8;
+  return s.str();
+}
+
+TEST_P(TimerDriver, AfterACompletedShuffleTheFirstStepStartsTheClock) {
+  const Board& b = GetParam();
+  // A solve was finished: steps start no clock until a shuffle.
+  const std::vector<std::string> solvedBefore = {"--set-text", Key(b, "-LS-Key-V1.0") + "=00:00:12"};
+  const Json waiting = Run(drag_, ReleaseTime() + 0.5, solvedBefore);
+  EXPECT_EQ(TimerState(waiting), "WaitingForScramble");
+  EXPECT_FALSE(Pref(waiting, Key(b, "-ST-Key-V1.0")));
+
+  double idle = 0;
+  const std::string shuffle = Shuffle(0.5, 1.6, &idle);
+  const Json shuffled = Run(shuffle, idle, solvedBefore);
+  ASSERT_EQ(shuffled.Find("shuffle")->Find("state")->Str(), "Idle");
+  EXPECT_GE(shuffled.Find("shuffle")->Find("moves")->Number(), 50);
+  EXPECT_EQ(TimerState(shuffled), "WaitingForStart");
+  EXPECT_FALSE(Pref(shuffled, Key(b, "-LS-Key-V1.0")));
+  // The shuffle's own steps started nothing.
+  EXPECT_FALSE(Pref(shuffled, Key(b, "-ST-Key-V1.0")));
+
+  const std::string played = shuffle + DragAt(idle + 0.2);
+  const Json started = Run(played, idle + 0.2 + ReleaseTime() - kDragStart + 0.3, solvedBefore);
+  EXPECT_EQ(TimerState(started), "Active");
+  const std::optional<DateTime> at = ParseIsoDate(Pref(started, Key(b, "-ST-Key-V1.0")).value_or(""));
+  ASSERT_TRUE(at);
+  EXPECT_GT(*at, InstantOf(idle + 0.2));
+  EXPECT_LE(*at, InstantOf(idle + 0.2 + ReleaseTime() - kDragStart));
+}
+
+TEST_P(TimerDriver, AShuffleDuringASolveKeepsTheStoredStartTime) {
+  const Board& b = GetParam();
+  // The drag starts the clock; the shuffle follows it.
+  const Json running = Run(drag_, ReleaseTime() + 0.3);
+  const std::optional<std::string> started = Pref(running, Key(b, "-ST-Key-V1.0"));
+  ASSERT_TRUE(started);
+  double idle = 0;
+  const std::string replay = drag_ + Shuffle(ReleaseTime() + 0.3, ReleaseTime() + 1.4, &idle);
+  const Json shuffled = Run(replay, idle);
+  ASSERT_EQ(shuffled.Find("shuffle")->Find("state")->Str(), "Idle");
+  EXPECT_EQ(TimerState(shuffled), "WaitingForStart");
+  EXPECT_EQ(Pref(shuffled, Key(b, "-ST-Key-V1.0")), started);
+  EXPECT_FALSE(Pref(shuffled, Key(b, "-LS-Key-V1.0")));
+  // Started again before the next first step, the game goes on with that solve.
+  const Json resumed = Run("", 1, {}, true);
+  EXPECT_EQ(TimerState(resumed), "Active");
+  EXPECT_EQ(Pref(resumed, Key(b, "-ST-Key-V1.0")), started);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, TimerDriver,
