@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -34,6 +35,10 @@ constexpr const char* kUsage =
     "  --screenshot S:PATH  save the frame shown at S seconds of game time as PNG (repeatable);\n"
     "                       headless runs then draw offscreen (SDL_VIDEODRIVER=offscreen needs no display)\n"
     "  --record FILE        write the window's pointer input as a replay file\n"
+    "  --utc TEXT           the UTC instant at game time 0 of a headless run, as\n"
+    "                       2026-01-01T00:00:00.0000000Z (the default); the clock then follows game time\n"
+    "  --utc-jump T:S       at T seconds of game time the UTC clock jumps by S seconds, negative for a\n"
+    "                       clock set back (repeatable; headless only)\n"
     "  --locale NAME        show decimals as that installed locale does, e.g. de_DE.UTF-8\n"
     "                       ('locale -a' lists them; default: C headless, the system's in the window)\n"
     "  --help               show this\n"
@@ -59,6 +64,22 @@ NumberError ParseSeconds(std::string_view text, double& out) {
   if (ec != std::errc() || ptr != end || text.empty() || std::isnan(out)) return NumberError::NotANumber;
   if (!std::isfinite(out)) return NumberError::OutOfRange;
   return NumberError::None;
+}
+
+// Every instant the run's UTC clock can reach must have a date text (years
+// 1 to 9999): from the start with every backward jump taken, to the start
+// with every forward jump and the longest run.
+std::string UtcRangeProblem(const DriverOptions& o) {
+  const DateTime first = DateTime::FromParts(1, 1, 1, 0, 0, 0);
+  const DateTime last = DateTime::FromParts(9999, 12, 31, 23, 59, 59, TICKS_PER_SECOND - 1);
+  double back = 0, ahead = MAX_RUN_SECONDS;
+  for (const UtcJumpRequest& j : o.utcJumps) (j.seconds < 0 ? back : ahead) += j.seconds;
+  const double fromStart = static_cast<double>(o.utcStart.ticks - first.ticks) / TICKS_PER_SECOND;
+  const double toEnd = static_cast<double>(last.ticks - o.utcStart.ticks) / TICKS_PER_SECOND;
+  if (-back > fromStart || ahead > toEnd)
+    return "--utc and --utc-jump: the run's UTC clock could leave the years 1 to 9999 (from " +
+           FormatIsoDate(o.utcStart) + ", with a day of game time and every jump); start it elsewhere or jump less far";
+  return {};
 }
 
 struct Parser {
@@ -152,6 +173,42 @@ struct Parser {
     return true;
   }
 
+  bool Utc(DriverOptions& o) {
+    std::string_view v;
+    if (!Value("--utc", v)) return false;
+    const std::optional<DateTime> t = ParseIsoDate(v);
+    if (!t)
+      return Fail("--utc: " + Quoted(v) +
+                  " is not a UTC instant written as 2026-01-01T00:00:00.0000000Z (seven fractional digits and Z)");
+    o.utcStart = *t;
+    o.utcGiven = true;
+    return true;
+  }
+
+  bool UtcJump(DriverOptions& o) {
+    std::string_view v;
+    if (!Value("--utc-jump", v)) return false;
+    const size_t colon = v.find(':');
+    if (colon == std::string_view::npos)
+      return Fail("--utc-jump: " + Quoted(v) + " is not T:SECONDS (e.g. 5:-3600, a clock set back an hour at 5 s)");
+    const std::string_view time = v.substr(0, colon);
+    const std::string_view by = v.substr(colon + 1);
+    UtcJumpRequest jump;
+    NumberError e = ParseSeconds(time, jump.at);
+    if (e == NumberError::NotANumber) return Fail("--utc-jump: " + Quoted(time) + " is not a number of seconds");
+    if (e == NumberError::OutOfRange || jump.at < 0 || jump.at > MAX_RUN_SECONDS)
+      return Fail("--utc-jump: the time " + Quoted(time) + " is out of range (0 to " + FormatNumber(MAX_RUN_SECONDS) +
+                  ")");
+    e = ParseSeconds(by, jump.seconds);
+    if (e == NumberError::NotANumber) return Fail("--utc-jump: " + Quoted(by) + " is not a number of seconds");
+    if (e == NumberError::OutOfRange || std::fabs(jump.seconds) > MAX_UTC_JUMP_SECONDS)
+      return Fail("--utc-jump: the jump " + Quoted(by) + " is out of range (-" + FormatNumber(MAX_UTC_JUMP_SECONDS) +
+                  " to " + FormatNumber(MAX_UTC_JUMP_SECONDS) + " seconds)");
+    o.utcJumps.push_back(jump);
+    o.utcGiven = true;
+    return true;
+  }
+
   bool One(DriverOptions& o) {
     const std::string_view flag = args[i];
     if (flag == "--help" || flag == "-h") {
@@ -220,6 +277,8 @@ struct Parser {
     if (flag == "--dump-state") return Path(flag, o.dumpStatePath);
     if (flag == "--screenshot") return Screenshot(o);
     if (flag == "--record") return Path(flag, o.recordPath);
+    if (flag == "--utc") return Utc(o);
+    if (flag == "--utc-jump") return UtcJump(o);
     if (flag == "--locale") {
       std::string_view v;
       if (!Value(flag, v)) return false;
@@ -242,6 +301,8 @@ ParsedOptions ParseDriverOptions(std::span<const char* const> args) {
     if (!p.One(o)) return {std::nullopt, p.error};
     if (o.help) break;
   }
+  if (!o.help)
+    if (std::string why = UtcRangeProblem(o); !why.empty()) return {std::nullopt, why};
   return {std::move(o), {}};
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/datetime.h"
 #include "platform/core/prefs.h"
 
 namespace zorvane {
@@ -16,6 +17,17 @@ struct ScreenshotRequest {
   double seconds = 0;
   std::string path;
 };
+
+// --utc-jump T:SECONDS: at game time T the UTC clock jumps by SECONDS.
+struct UtcJumpRequest {
+  double at = 0;
+  double seconds = 0;
+};
+
+inline constexpr DateTime DEFAULT_UTC_START{639'028'224'000'000'000};  // 2026-01-01T00:00:00Z
+// A clock set wrong by more than this is past any test, and the bound keeps
+// every instant of a run within the years a date text can show.
+inline constexpr double MAX_UTC_JUMP_SECONDS = 1e9;
 
 struct DriverOptions {
   bool help = false;
@@ -42,6 +54,11 @@ struct DriverOptions {
   std::string locale;
   // Whether --screen was given: the window opens at DEFAULT_WINDOW_* otherwise.
   bool screenGiven = false;
+  // --utc: the UTC instant at game time 0 of a headless run, which then
+  // follows game time exactly, jumping where --utc-jump says, in command-line order.
+  DateTime utcStart = DEFAULT_UTC_START;
+  std::vector<UtcJumpRequest> utcJumps;
+  bool utcGiven = false;  // either flag
 };
 
 // The window's size, in screen coordinates, when --screen is not given.

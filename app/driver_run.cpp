@@ -160,6 +160,8 @@ std::string OpenOffscreenView(OffscreenView& view, int width, int height) {
 int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& registerScenes) {
   if (!o.headless && (!o.dumpLayoutPath.empty() || !o.dumpStatePath.empty()))
     return Refuse("--dump-layout and --dump-state need --headless");
+  if (!o.headless && o.utcGiven)
+    return Refuse("--utc and --utc-jump need --headless (the window keeps the device's own clock)");
   if (o.headless && !o.recordPath.empty())
     return Refuse("--record needs the window, whose real input it records (leave out --headless)");
 
@@ -203,6 +205,10 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   if (o.seconds && lastShot > *o.seconds)
     return Refuse("--screenshot at " + FormatNumber(lastShot) + " s is past the end of the run (--seconds " +
                   FormatNumber(*o.seconds) + ")");
+  for (const UtcJumpRequest& jump : o.utcJumps)
+    if (o.seconds && jump.at > *o.seconds)
+      return Refuse("--utc-jump at " + FormatNumber(jump.at) + " s is past the end of the run (--seconds " +
+                    FormatNumber(*o.seconds) + ")");
   RunLength length;
   if (o.headless) {
     length = HeadlessRunLength(o, events);
@@ -246,6 +252,9 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   ho.screenHeight = o.screenHeight;
   ho.prefs = store.get();
   if (!o.locale.empty()) ho.locale = o.locale;
+  ho.utcStart = o.utcStart;
+  for (const UtcJumpRequest& jump : o.utcJumps)
+    ho.utcJumps.push_back({SecondsToNanos(jump.at), TimeSpan::FromSeconds(jump.seconds)});
   HeadlessPlatform platform(ho);
   Runtime& rt = platform.GetRuntime();
   registerScenes(rt.Scenes());

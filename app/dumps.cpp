@@ -14,6 +14,7 @@
 #include "board/board_script.h"
 #include "board/board_types.h"
 #include "features/shuffle_script.h"
+#include "features/timer_script.h"
 #include "platform/core/audio_output.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/camera.h"
@@ -205,6 +206,28 @@ void WriteShuffle(JsonWriter& out, const BoardScript* board) {
   out.EndObject();
 }
 
+const char* TimerStateName(TimerScript::State state) {
+  switch (state) {
+    case TimerScript::State::WaitingForScramble:
+      return "WaitingForScramble";
+    case TimerScript::State::WaitingForStart:
+      return "WaitingForStart";
+    case TimerScript::State::Active:
+      return "Active";
+  }
+  return "";
+}
+
+// The solve timer's state and whether its setting is on; null without a timer.
+void WriteTimerState(JsonWriter& out, const BoardScript* board) {
+  const auto* timer = board ? dynamic_cast<const TimerScript*>(board->TimerScript) : nullptr;
+  if (!timer) return out.Null();
+  out.BeginObject();
+  out.Key("state").String(TimerStateName(timer->GetState()));
+  out.Key("enabled").Bool(timer->TimerEnabled());
+  out.EndObject();
+}
+
 }  // namespace
 
 std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHeight) {
@@ -289,6 +312,8 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
   out.EndArray();
   out.Key("shuffle");
   WriteShuffle(out, board);
+  out.Key("timer");
+  WriteTimerState(out, board);
   out.EndObject();
   return out.Text() + "\n";
 }

@@ -4,7 +4,7 @@
 // The start-up order matters: the settings menu reports the stored settings
 // while it initialises, so the board subscribes to it first; the slots are
 // coloured before the chains learn their rings; the tutorial state is chosen
-// last. Components that arrive later (shuffle, timer, tutorial, chrome,
+// last. Components that arrive later (shuffle, tutorial, chrome,
 // effects) join where a comment names them.
 #include "board/board_script.h"
 
@@ -132,7 +132,7 @@ void BoardScript::FrameTick() {
   if (AudioScript) AudioScript->ExplicitLateUpdate();
   if (BoardShakeScript) BoardShakeScript->ExplicitLateUpdate();
   if (BoardGrowScript) BoardGrowScript->ExplicitLateUpdate();
-  // The timer ticks here.
+  if (TimerScript) TimerScript->ExplicitLateUpdate();
   if (resolutionManager) resolutionManager->FrameFinished();
 }
 
@@ -185,14 +185,15 @@ void BoardScript::MoveMade(const Move& move) {
   if (state == State::Regular) {
     undoManager->RegisterMove(move);
     UpdateCommandButtons();
-    // The timer hears of the move here.
+    if (TimerScript) TimerScript->MoveMade(IsSolved());
   }
   // In the tutorial the tutorial hears of the move here.
 }
 
 void BoardScript::StepMade() {
   RefreshFrameRate();
-  // The tutorial (tutorial state) or the timer (regular state) hears of the step here.
+  // The tutorial hears of the step here, in the tutorial state.
+  if (state == State::Regular && TimerScript) TimerScript->StepMade();
 }
 
 void BoardScript::DragFinishedCallback() {
@@ -215,7 +216,7 @@ void BoardScript::StartClicked() {
       if (AudioScript) AudioScript->PlaySfx(SfxType::StartUnsolved);
     }
     if (ReferenceMenu) ReferenceMenu->SetActive(true);
-    // The timer starts its regular run here.
+    if (TimerScript) TimerScript->InitRegular(PuzzleKey);
   } else {
     if (IsSolved()) PlaySolveEffects();
     // The tutorial's lessons start here, as a sequence on the board's object.
@@ -235,7 +236,7 @@ void BoardScript::TutorialFinished() {
   state = State::Regular;
   PreferenceStore& prefs = GetRuntime().Prefs();
   prefs.SetInt(TUTORIAL_KEY, 1);
-  // The timer starts its post-tutorial records here.
+  if (TimerScript) TimerScript->InitPostTutorial(PuzzleKey);
   // A finished tutorial is worth keeping even if the game is killed next.
   prefs.Save();
 }
@@ -261,14 +262,15 @@ void BoardScript::ClearFade() {
 void BoardScript::ShuffleStarted() {
   DisableInput();
   if (undoManager) undoManager->Reset();
-  // Outside the tutorial the timer is reset here.
+  if (state != State::Tutorial && TimerScript) TimerScript->Reset();
 }
 
 void BoardScript::ShuffleFinished() { EnableInput(); }
 
 void BoardScript::ShuffleCompleted() {
   Save();
-  // Outside the tutorial the timer gets ready here, to start at the first step.
+  // Outside the tutorial the timer then waits for the first step.
+  if (state != State::Tutorial && TimerScript) TimerScript->Ready();
 }
 
 void BoardScript::DisableInput() {

@@ -11,6 +11,7 @@
 #include "board/board_chrome.h"
 #include "board/board_color.h"
 #include "board/board_effects.h"
+#include "board/board_timer.h"
 #include "board/chain_script.h"
 #include "board/move.h"
 #include "board/move_executor.h"
@@ -51,6 +52,7 @@ class BoardScript final : public Component {
   SoundPlayer* AudioScript = nullptr;  // the scene's sound player
   BoardShake* BoardShakeScript = nullptr;
   BoardGrow* BoardGrowScript = nullptr;
+  BoardTimer* TimerScript = nullptr;  // the solve timer
   SolveEffects* SolveEffectScript = nullptr;  // the solve pulse, its sound and glow
   zorvane::MenuScript* MenuScript = nullptr;  // the settings panel
   StartOverlay* StartScript = nullptr;        // the cover with the start button

@@ -2,6 +2,7 @@
 #include "features/menu_script.h"
 
 #include "features/game_settings.h"
+#include "features/timer_script.h"
 #include "platform/core/ease.h"
 #include "platform/core/haptics.h"
 #include "platform/core/runtime.h"
@@ -49,7 +50,7 @@ void MenuScript::SfxValueUpdated() {
 }
 
 void MenuScript::TimerValueUpdated() {
-  // The solve timer shows or hides its display here once it exists.
+  if (TimerScript) TimerScript->ToggleTimer(settings->Timer());
   ValueChanged(TimerMenuItem, settings->Timer());
 }
 

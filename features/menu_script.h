@@ -18,6 +18,7 @@
 namespace zorvane {
 
 class ScalerScript;
+class TimerScript;
 
 class MenuScript final : public Component {
  public:
@@ -37,8 +38,7 @@ class MenuScript final : public Component {
   zorvane::ScalerScript* ScalerScript = nullptr;
   SoundPlayer* AudioScript = nullptr;
   zorvane::PostProcessLayer* PostProcessLayer = nullptr;  // the camera's; switched as a whole
-  // The solve timer joins here when it exists; until then the timer row
-  // stores its value and shows it.
+  zorvane::TimerScript* TimerScript = nullptr;  // shown or hidden by the timer row
 
   Event<> OnRefreshFramerate;  // the frame-rate limit changed
   Event<bool> OnChange;        // the panel opened (true) or closed (false)

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "board/board_script.h"
+#include "features/menu_script.h"
+#include "features/timer_script.h"
 #include "input/input_layout_data.h"
 #include "input/ui_axis_script.h"
 #include "input/ui_board_script.h"
@@ -27,6 +29,7 @@
 #include "scenes/scene_assets.h"
 #include "scenes/settings_panel.h"
 #include "scenes/start_overlay.h"
+#include "scenes/timer_display.h"
 
 namespace zorvane {
 
@@ -255,6 +258,9 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   ScanScript& scan = BuildBoardEffects(
       scene, geometry, view, *scene.Find("Post-process Volume")->GetComponent<PostProcessVolume>(), audio, board);
 
+  // The timer's texts lie under the chrome and the settings panel.
+  TimerScript& timer = BuildTimerDisplay(scene, view.Owner());
+  board.TimerScript = &timer;
   // The chrome, under the settings panel; the board binds its command buttons.
   UiScript& chrome = BuildBoardChrome(scene, view.Owner(), *view.Surface, audio, scan, board);
   // The shuffle, its gauge under the chrome's shuffle button, and the shake detector.
@@ -264,6 +270,7 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   const SettingsPanel panel = BuildSettingsPanel(scene, view.Owner(), scaler, *board.AudioScript,
                                                  *camera.Owner().GetComponent<PostProcessLayer>());
   board.MenuScript = panel.menu;
+  panel.menu->TimerScript = &timer;
   board.SolveButton = panel.solveButton;
   board.ResetButton = panel.resetButton;
   // The start overlay covers the board, and everything else, until play

@@ -16,7 +16,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options)
       display_(options.screenWidth, options.screenHeight),
       ownPrefs_(options.prefs ? nullptr : MakeMemoryPreferenceStore()),
       prefs_(options.prefs ? options.prefs : ownPrefs_.get()) {
-  utc_ = std::make_unique<GameTimeUtcClock>(kNoTime, options.utcStart);
+  utc_ = std::make_unique<GameTimeUtcClock>(kNoTime, options.utcStart, options.utcJumps);
   runtime_ = std::make_unique<Runtime>(clock_, *prefs_, *utc_, display_, options.seed);
   utc_->Follow(runtime_->Time());
   runtime_->SetAccelerometer(&accelerometer_);

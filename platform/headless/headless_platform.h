@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/acceleration_sensor.h"
@@ -35,16 +36,31 @@ class RecordingHaptics final : public Haptics {
   std::vector<Entry> entries_;
 };
 
-// UTC time that starts at a fixed instant and moves with game time.
+// The UTC clock jumps by `by` from game time `at` on, as a device's does
+// when its owner sets it.
+struct UtcJump {
+  Nanos at = 0;
+  TimeSpan by;
+};
+
+// UTC time that starts at a fixed instant and moves with game time, to the
+// tick, plus the jumps whose time has come.
 class GameTimeUtcClock final : public UtcClock {
  public:
-  GameTimeUtcClock(const FrameTime& time, DateTime start) : time_(&time), start_(start) {}
-  DateTime Now() const override { return start_ + TimeSpan{time_->now / 100}; }
+  GameTimeUtcClock(const FrameTime& time, DateTime start, std::vector<UtcJump> jumps = {})
+      : time_(&time), start_(start), jumps_(std::move(jumps)) {}
+  DateTime Now() const override {
+    DateTime now = start_ + TimeSpan{time_->now / 100};
+    for (const UtcJump& jump : jumps_)
+      if (jump.at <= time_->now) now = now + jump.by;
+    return now;
+  }
   void Follow(const FrameTime& time) { time_ = &time; }
 
  private:
   const FrameTime* time_;
   DateTime start_;
+  std::vector<UtcJump> jumps_;
 };
 
 struct HeadlessOptions {
@@ -57,6 +73,8 @@ struct HeadlessOptions {
   PreferenceStore* prefs = nullptr;
   // Where the UTC clock starts.
   DateTime utcStart = DateTime::FromParts(2026, 1, 1, 0, 0, 0);
+  // Where the UTC clock jumps, in any order.
+  std::vector<UtcJump> utcJumps;
   // The locale whose decimal separator the game writes numbers with; "C"
   // (a point) keeps every run alike on every machine; empty takes the one
   // the environment names. One that is not installed is logged and the

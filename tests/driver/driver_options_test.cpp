@@ -37,6 +37,9 @@ TEST(DriverOptions, DefaultsWithoutFlags) {
   EXPECT_TRUE(o.dumpLayoutPath.empty());
   EXPECT_TRUE(o.dumpStatePath.empty());
   EXPECT_TRUE(o.locale.empty());
+  EXPECT_EQ(o.utcStart, DateTime::FromParts(2026, 1, 1, 0, 0, 0));
+  EXPECT_TRUE(o.utcJumps.empty());
+  EXPECT_FALSE(o.utcGiven);
 }
 
 struct GoodCase {
@@ -83,6 +86,23 @@ TEST(DriverOptions, EachFlagSetsItsValue) {
       {{"-h"}, [](const DriverOptions& o) { EXPECT_TRUE(o.help); }},
       {{"--locale", "de_DE.UTF-8"}, [](const DriverOptions& o) { EXPECT_EQ(o.locale, "de_DE.UTF-8"); }},
       {{"--locale", "sr_RS@latin", "--locale", "C"}, [](const DriverOptions& o) { EXPECT_EQ(o.locale, "C"); }},
+      {{"--utc", "2019-06-01T12:34:56.1234567Z"},
+       [](const DriverOptions& o) {
+         EXPECT_EQ(o.utcStart, DateTime::FromParts(2019, 6, 1, 12, 34, 56, 1234567));
+         EXPECT_TRUE(o.utcGiven);
+       }},
+      // Jumps keep their order; the clock adds up those whose time has come.
+      {{"--utc-jump", "5:-3600", "--utc-jump", "0:0.5", "--utc-jump", "86400:1e9"},
+       [](const DriverOptions& o) {
+         ASSERT_EQ(o.utcJumps.size(), 3u);
+         EXPECT_EQ(o.utcJumps[0].at, 5.0);
+         EXPECT_EQ(o.utcJumps[0].seconds, -3600.0);
+         EXPECT_EQ(o.utcJumps[1].seconds, 0.5);
+         EXPECT_EQ(o.utcJumps[2].at, 86400.0);
+         EXPECT_TRUE(o.utcGiven);
+       }},
+      {{"--utc", "0001-01-01T00:00:00.0000000Z", "--utc-jump", "1:5"},
+       [](const DriverOptions& o) { EXPECT_EQ(o.utcStart.ticks, 0); }},
   };
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -153,6 +173,25 @@ TEST(DriverOptions, EachBadFlagIsNamed) {
       {{"--locale", "../../tmp/x"}, "--locale", "not a locale name"},
       {{"--locale", "de DE"}, "--locale", "not a locale name"},
       {{"--locale", std::string(65, 'a')}, "--locale", "not a locale name"},
+      {{"--utc"}, "--utc", "needs a value"},
+      {{"--utc", "2026-01-01"}, "--utc", "not a UTC instant"},
+      {{"--utc", "2026-01-01T00:00:00Z"}, "--utc", "not a UTC instant"},
+      {{"--utc", "2026-01-01T00:00:00.0000000+01:00"}, "--utc", "not a UTC instant"},
+      {{"--utc", "2026-02-30T00:00:00.0000000Z"}, "--utc", "not a UTC instant"},
+      {{"--utc-jump"}, "--utc-jump", "needs a value"},
+      {{"--utc-jump", "5"}, "--utc-jump", "not T:SECONDS"},
+      {{"--utc-jump", "x:5"}, "--utc-jump", "not a number"},
+      {{"--utc-jump", "5:"}, "--utc-jump", "not a number"},
+      {{"--utc-jump", "5:ten"}, "--utc-jump", "not a number"},
+      {{"--utc-jump", "-1:5"}, "--utc-jump", "out of range"},
+      {{"--utc-jump", "86401:5"}, "--utc-jump", "out of range"},
+      {{"--utc-jump", "nan:5"}, "--utc-jump", "not a number"},
+      {{"--utc-jump", "5:inf"}, "--utc-jump", "out of range"},
+      {{"--utc-jump", "5:1e10"}, "--utc-jump", "out of range"},
+      {{"--utc-jump", "5:-1e10"}, "--utc-jump", "out of range"},
+      // Every jump is in range, but together they leave the years a date can show.
+      {{"--utc", "0001-01-01T00:00:00.0000000Z", "--utc-jump", "1:-1"}, "--utc-jump", "years 1 to 9999"},
+      {{"--utc", "9999-12-31T00:00:00.0000000Z"}, "--utc", "years 1 to 9999"},
       // The first bad flag is the one reported.
       {{"--fps", "0", "--seed", "x"}, "--fps", "out of range"},
   };

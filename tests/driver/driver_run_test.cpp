@@ -153,6 +153,8 @@ TEST_F(DriverRun, RefusedRunsNameTheProblemAndWriteNothing) {
       {{"--dump-layout", Out("missing/layout.json")}, "--dump-layout"},
       {{"--dump-state", work().string()}, "--dump-state"},
       {{"--locale", "xx_NOWHERE.UTF-8"}, "--locale: no locale 'xx_NOWHERE.UTF-8' is installed here ('locale -a'"},
+      {{"--utc", "noon"}, "--utc: 'noon' is not a UTC instant written as 2026-01-01T00:00:00.0000000Z"},
+      {{"--utc-jump", "1:-3600", "--seconds", "0.5"}, "--utc-jump at 1 s is past the end of the run (--seconds 0.5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -173,9 +175,23 @@ TEST_F(DriverRun, HelpPrintsTheFlags) {
   const RunResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
   for (const char* flag : {"--headless", "--scene", "--screen", "--fps", "--seed", "--seconds", "--prefs", "--set",
-                           "--set-text", "--replay", "--dump-layout", "--dump-state"})
+                           "--set-text", "--replay", "--dump-layout", "--dump-state", "--utc", "--utc-jump"})
     EXPECT_THAT(r.out, HasSubstr(flag));
   EXPECT_THAT(WorkFiles(), ::testing::IsEmpty());
+}
+
+// The window keeps the device's own clock; a fixed one there is a slip.
+TEST_F(DriverRun, TheWindowRefusesAFixedClock) {
+  for (const std::vector<std::string>& flags : {std::vector<std::string>{"--utc", "2019-06-01T12:34:56.1234567Z"},
+                                                std::vector<std::string>{"--utc-jump", "1:5"}}) {
+    SCOPED_TRACE(flags.front());
+    std::vector<std::string> args = {"--prefs", Out("prefs.sqlite")};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("--utc and --utc-jump need --headless"));
+    EXPECT_THAT(WorkFiles(), ::testing::IsEmpty());
+  }
 }
 
 TEST_F(DriverRun, StoreWritesComeBeforeTheSceneStarts) {
@@ -322,8 +338,12 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   ASSERT_TRUE(s.IsObject());
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
                                                 "haptics", "render", "locale", "ui", "frameRate", "sceneLoads",
-                                                "shuffle"}));
+                                                "shuffle", "timer"}));
   EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
+  const Json& timer = *s.Find("timer");
+  EXPECT_EQ(timer.Keys(), (std::vector<std::string>{"state", "enabled"}));
+  EXPECT_EQ(timer.Find("state")->Str(), "WaitingForScramble");
+  EXPECT_FALSE(timer.Find("enabled")->Bool());
   EXPECT_TRUE(s.Find("time")->IsNumber());
   EXPECT_TRUE(s.Find("frames")->IsInt());
   const Json& board = *s.Find("board");

@@ -37,8 +37,10 @@
 namespace zorvane::soak {
 namespace {
 
-// The memory store, counting the texts written to it, so the soak knows
-// whether a board has saved since it loaded.
+// The memory store, counting the arrangements written to it, so the soak
+// knows whether a board has saved since it loaded. A board keeps its
+// arrangement under the version key followed by its puzzle's; the other
+// texts (the timer's records) are no save.
 class CountingStore final : public PreferenceStore {
  public:
   bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
@@ -48,7 +50,7 @@ class CountingStore final : public PreferenceStore {
   }
   void SetInt(std::string_view key, int value) override { inner_->SetInt(key, value); }
   void SetString(std::string_view key, std::string_view value) override {
-    ++textWrites_;
+    if (key.starts_with(BoardScript::VERSION_KEY)) ++textWrites_;
     inner_->SetString(key, value);
   }
   void DeleteKey(std::string_view key) override { inner_->DeleteKey(key); }
