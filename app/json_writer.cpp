@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/float_chars.h"
+
 namespace zorvane {
 namespace {
 
@@ -128,7 +130,7 @@ void JsonWriter::UInt(uint64_t value) { Raw(std::to_string(value)); }
 void JsonWriter::Number(double value) {
   if (!std::isfinite(value)) return Null();
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ShortestChars(buffer, buffer + sizeof buffer, value);
   Raw(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
 }
 
@@ -136,7 +138,7 @@ void JsonWriter::Number(double value) {
 void JsonWriter::Number(float value) {
   if (!std::isfinite(value)) return Null();
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ShortestChars(buffer, buffer + sizeof buffer, value);
   Raw(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
 }
 

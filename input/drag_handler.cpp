@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "board/chain_script.h"
+#include "platform/core/float_chars.h"
 #include "platform/core/haptics.h"
 #include "platform/core/log.h"
 
@@ -17,7 +18,7 @@ namespace {
 // the process's locale.
 std::string FloatText(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = ShortestChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

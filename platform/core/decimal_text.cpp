@@ -5,6 +5,8 @@
 #include <clocale>
 #include <cmath>
 
+#include "platform/core/float_chars.h"
+
 namespace zorvane {
 
 bool IsPlainLocaleName(std::string_view name) {
@@ -70,7 +72,7 @@ std::string TwoDecimalText(double value, std::string_view separator) {
   const double eighths = value * 8;
   const bool halfway = std::fabs(value) < 0x1p50 && eighths == std::floor(eighths) && std::fmod(eighths, 2.0) != 0;
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, halfway ? 3 : 2);
+  const auto result = FixedChars(buffer, buffer + sizeof buffer, value, halfway ? 3 : 2);
   std::string text(buffer, result.ptr);
   if (halfway) {
     text.pop_back();

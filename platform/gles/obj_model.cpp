@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/float_chars.h"
 #include "platform/core/quoted.h"
 
 namespace zorvane {
@@ -44,7 +45,7 @@ bool ToFloat(std::string_view word, float* out) {
   if (word.empty()) return false;
   // from_chars does not take a leading '+', which some exporters write.
   if (word.front() == '+') word.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), *out);
+  const auto [end, ec] = ReadFloatChars(word.data(), word.data() + word.size(), *out);
   return ec == std::errc() && end == word.data() + word.size() && std::isfinite(*out);
 }
 

@@ -1,0 +1,137 @@
+// Float text through the standard library, or through {fmt} and fast_float.
+#include "platform/core/float_chars.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#define FMT_HEADER_ONLY
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define ZORVANE_STD_FLOAT_CHARS 1
+#else
+#define ZORVANE_STD_FLOAT_CHARS 0
+#endif
+
+namespace zorvane {
+namespace portable_chars {
+namespace {
+
+std::to_chars_result Put(char* first, char* last, std::string_view text) {
+  if (static_cast<size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
+  return {std::copy(text.begin(), text.end(), first), std::errc()};
+}
+
+// {fmt}'s shortest digits, laid out as the plain std::to_chars lays them:
+// fixed or scientific, whichever is shorter, fixed on a tie. A whole number
+// written fixed gets all its exact digits, as printf's %.0f writes it.
+std::string StdLayout(const std::string& shortest, const std::string& exactWhole) {
+  std::string_view text = shortest;
+  std::string sign;
+  if (!text.empty() && text.front() == '-') {
+    sign = "-";
+    text.remove_prefix(1);
+  }
+  if (text.empty() || !(text.front() >= '0' && text.front() <= '9')) return shortest;  // inf, nan
+  int exponent = 0;
+  if (const size_t e = text.find('e'); e != std::string_view::npos) {
+    exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    text = text.substr(0, e);
+  }
+  std::string digits;
+  int pointAt = static_cast<int>(text.size());  // digits before the point
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '.') {
+      pointAt = static_cast<int>(i);
+    } else {
+      digits += text[i];
+    }
+  }
+  // value = 0.digits x 10^(pointAt + exponent); drop the zeros around the digits.
+  int scale = pointAt + exponent;
+  const size_t lead = digits.find_first_not_of('0');
+  if (lead == std::string::npos) return sign + "0";
+  digits.erase(0, lead);
+  scale -= static_cast<int>(lead);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  const int n = static_cast<int>(digits.size());
+
+  std::string fixed;
+  if (scale <= 0) {
+    fixed = "0." + std::string(static_cast<size_t>(-scale), '0') + digits;
+  } else if (scale >= n) {
+    fixed = exactWhole.substr(exactWhole.front() == '-' ? 1 : 0);
+  } else {
+    fixed = digits.substr(0, static_cast<size_t>(scale)) + "." + digits.substr(static_cast<size_t>(scale));
+  }
+  const int e10 = scale - 1;
+  std::string scientific = digits.substr(0, 1);
+  if (n > 1) scientific += "." + digits.substr(1);
+  scientific += e10 < 0 ? "e-" : "e+";
+  std::string power = std::to_string(e10 < 0 ? -e10 : e10);
+  if (power.size() < 2) power.insert(0, 1, '0');
+  scientific += power;
+  return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
+}
+
+}  // namespace
+
+std::to_chars_result ShortestChars(char* first, char* last, double value) {
+  return Put(first, last, StdLayout(fmt::format("{}", value), fmt::format("{:.0f}", value)));
+}
+
+std::to_chars_result ShortestChars(char* first, char* last, float value) {
+  return Put(first, last, StdLayout(fmt::format("{}", value), fmt::format("{:.0f}", value)));
+}
+
+std::to_chars_result FixedChars(char* first, char* last, double value, int decimals) {
+  return Put(first, last, fmt::format("{:.{}f}", value, decimals));
+}
+
+std::from_chars_result ReadFloatChars(const char* first, const char* last, float& value) {
+  const auto r = fast_float::from_chars(first, last, value);
+  return {r.ptr, r.ec};
+}
+
+std::from_chars_result ReadFloatChars(const char* first, const char* last, double& value) {
+  const auto r = fast_float::from_chars(first, last, value);
+  return {r.ptr, r.ec};
+}
+
+}  // namespace portable_chars
+
+#if ZORVANE_STD_FLOAT_CHARS
+std::to_chars_result ShortestChars(char* first, char* last, double value) { return std::to_chars(first, last, value); }
+std::to_chars_result ShortestChars(char* first, char* last, float value) { return std::to_chars(first, last, value); }
+std::to_chars_result FixedChars(char* first, char* last, double value, int decimals) {
+  return std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+}
+std::from_chars_result ReadFloatChars(const char* first, const char* last, float& value) {
+  return std::from_chars(first, last, value);
+}
+std::from_chars_result ReadFloatChars(const char* first, const char* last, double& value) {
+  return std::from_chars(first, last, value);
+}
+#else
+std::to_chars_result ShortestChars(char* first, char* last, double value) {
+  return portable_chars::ShortestChars(first, last, value);
+}
+std::to_chars_result ShortestChars(char* first, char* last, float value) {
+  return portable_chars::ShortestChars(first, last, value);
+}
+std::to_chars_result FixedChars(char* first, char* last, double value, int decimals) {
+  return portable_chars::FixedChars(first, last, value, decimals);
+}
+std::from_chars_result ReadFloatChars(const char* first, const char* last, float& value) {
+  return portable_chars::ReadFloatChars(first, last, value);
+}
+std::from_chars_result ReadFloatChars(const char* first, const char* last, double& value) {
+  return portable_chars::ReadFloatChars(first, last, value);
+}
+#endif
+
+}  // namespace zorvane
