@@ -231,7 +231,11 @@ void WriteTimerState(JsonWriter& out, const BoardScript* board) {
 }  // namespace
 
 std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHeight) {
-  Scene* scene = platform.GetRuntime().Scenes().ActiveScene();
+  return LayoutDump(platform.GetRuntime(), screenWidth, screenHeight);
+}
+
+std::string LayoutDump(Runtime& runtime, int screenWidth, int screenHeight) {
+  Scene* scene = runtime.Scenes().ActiveScene();
   const BoardScript* board = FindBoard(scene);
   const InputLayout input =
       scene ? ReadInputLayout(*scene, board ? board->Slots : std::vector<SlotScript*>{}) : InputLayout{};
@@ -263,7 +267,13 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
 
 std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
                       const std::vector<SceneActivation>& sceneLoads) {
-  Runtime& rt = platform.GetRuntime();
+  const Display& display = platform.GetRuntime().GetDisplay();
+  return StateDump(platform.GetRuntime(), platform.Prefs(), platform.Haptic().Entries().size(), render, sceneLoads,
+                   display.Width(), display.Height());
+}
+
+std::string StateDump(Runtime& rt, const PreferenceStore& prefs, uint64_t hapticRequests, const RenderState& render,
+                      const std::vector<SceneActivation>& sceneLoads, int uiWidth, int uiHeight) {
   Scene* scene = rt.Scenes().ActiveScene();
   const BoardScript* board = FindBoard(scene);
   const UndoManager* undo = board ? board->GetUndoManager() : nullptr;
@@ -282,10 +292,10 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
   out.Key("undo").UInt(undo ? undo->UndoMoves.size() : 0);
   out.Key("redo").UInt(undo ? undo->RedoMoves.size() : 0);
   out.Key("prefs");
-  WritePrefs(out, platform.Prefs());
+  WritePrefs(out, prefs);
   out.Key("sounds");
   WriteSounds(out, board);
-  out.Key("haptics").UInt(platform.Haptic().Entries().size());
+  out.Key("haptics").UInt(hapticRequests);
   out.Key("render").BeginObject();
   out.Key("bloom").Number(render.bloom);
   out.Key("postProcessing").Bool(render.postProcessing);
@@ -298,10 +308,8 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
   out.Key("locale").BeginObject();
   out.Key("decimalSeparator").String(rt.DecimalSeparator());
   out.EndObject();
-  const Display& display = rt.GetDisplay();
-  WriteUiElements(out,
-                  scene ? ReadUiElements(*scene, display.Width(), display.Height()) : std::vector<UiElementState>{});
-  out.Key("frameRate").Int(display.TargetFrameRate());
+  WriteUiElements(out, scene ? ReadUiElements(*scene, uiWidth, uiHeight) : std::vector<UiElementState>{});
+  out.Key("frameRate").Int(rt.GetDisplay().TargetFrameRate());
   out.Key("sceneLoads").BeginArray();
   for (const SceneActivation& load : sceneLoads) {
     out.BeginObject();

@@ -10,6 +10,8 @@
 namespace zorvane {
 
 class HeadlessPlatform;
+class PreferenceStore;
+class Runtime;
 
 // What the run's drawing came to: the post-processing of the last frame, how
 // many frames had a new picture, and the size the scene was drawn at.
@@ -62,5 +64,14 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
 //                 count.
 std::string StateDump(HeadlessPlatform& platform, const RenderState& render = {},
                       const std::vector<SceneActivation>& sceneLoads = {});
+
+// The same dumps from any back end: its runtime, its store, and how many
+// haptic requests it has had. The state dump's "ui" is measured against a
+// screen of uiWidth x uiHeight (the page measures in its CSS pixels, the
+// driver against the display); the layout dump against the screen it is given.
+std::string LayoutDump(Runtime& runtime, int screenWidth, int screenHeight);
+std::string StateDump(Runtime& runtime, const PreferenceStore& prefs, uint64_t hapticRequests,
+                      const RenderState& render, const std::vector<SceneActivation>& sceneLoads, int uiWidth,
+                      int uiHeight);
 
 }  // namespace zorvane

@@ -1,0 +1,77 @@
+// The game in a browser: the scene list the desktop game opens, on the page's
+// canvas, with the hook that reports its state and layout in CSS pixels.
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "app/dumps.h"
+#include "app/scene_load_log.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/web/page_hook.h"
+#include "platform/web/web_app.h"
+#include "scenes/scene_list.h"
+
+namespace {
+
+using namespace zorvane;
+
+// The page owns the game from here on: it lives until the page goes.
+struct Game {
+  std::unique_ptr<WebApp> app;
+  std::unique_ptr<SceneLoadLog> sceneLoads;
+};
+
+Game& TheGame() {
+  static Game game;
+  return game;
+}
+
+int CssPixels(double size) { return static_cast<int>(std::lround(size)); }
+
+RenderState RenderStateOf(const PictureTracker& pictures) {
+  const FramePicture& p = pictures.Current();
+  RenderState r;
+  r.bloom = p.bloom;
+  r.postProcessing = p.postProcessing;
+  r.framesDrawn = pictures.FramesDrawn();
+  r.renderWidth = p.renderWidth;
+  r.renderHeight = p.renderHeight;
+  return r;
+}
+
+}  // namespace
+
+int main() {
+  Game& game = TheGame();
+  WebAppOptions options;
+  // Every visit deals its own puzzles, as a fresh start of the desktop game does.
+  options.seed = (static_cast<uint64_t>(std::random_device{}()) << 32) | std::random_device{}();
+  // The page's script puts the models and fonts here before the game starts.
+  options.render.assetsFolder = "/assets";
+  std::string why;
+  game.app = WebApp::Create(options, &why);
+  if (!game.app) {
+    LogError("web: ", why);
+    return 1;
+  }
+  WebApp& app = *game.app;
+  Runtime& rt = app.GetRuntime();
+  RegisterScenes(rt.Scenes());
+  if (rt.Scenes().SceneCount() == 0) {
+    LogError("web: this build has no scenes to open");
+    return 1;
+  }
+  game.sceneLoads = std::make_unique<SceneLoadLog>(rt);
+  rt.Scenes().LoadScene(rt.Scenes().NameAt(0));
+
+  WebApp* a = &app;
+  SetPageHook(
+      [a] {
+        return StateDump(a->GetRuntime(), a->Prefs(), a->Haptic().Count(), RenderStateOf(a->Pictures()),
+                         TheGame().sceneLoads->Activations(), CssPixels(a->CssWidth()), CssPixels(a->CssHeight()));
+      },
+      [a] { return LayoutDump(a->GetRuntime(), CssPixels(a->CssWidth()), CssPixels(a->CssHeight())); });
+  app.Start();
+  return 0;
+}

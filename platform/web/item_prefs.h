@@ -1,0 +1,46 @@
+// The preference store over a page's text items (the browser's localStorage).
+//
+// Each key is one item, "zorvane/" + key, holding the value as its text: an
+// integer in decimal, a text as it is, so the items read plainly in the
+// browser's tools. Which keys hold integers is kept beside them, in the item
+// KINDS_ITEM (outside the prefix, so no key can take its name): one key a
+// line. Without that item (cleared by hand, or written by another tool) an
+// item whose text is an integer as the store writes one reads as an integer.
+//
+// Every set is written at once. Storage the browser refuses, at the start or
+// at a write (private modes, a full quota), leaves the store playing on from
+// memory, said in one log line.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/prefs.h"
+
+namespace zorvane {
+
+inline constexpr std::string_view ITEM_PREFIX = "zorvane/";
+inline constexpr std::string_view KINDS_ITEM = "zorvane:integer-keys";
+
+// Where the items live; every call may fail, as browser storage does.
+class TextItems {
+ public:
+  virtual ~TextItems() = default;
+  // Every item whose name starts with `prefix`, or false when storage is refused.
+  virtual bool List(std::string_view prefix, std::vector<std::pair<std::string, std::string>>* items) = 0;
+  // The item's text; false when it is absent or storage is refused.
+  virtual bool Get(std::string_view name, std::string* text) = 0;
+  virtual bool Set(std::string_view name, std::string_view text) = 0;
+  virtual bool Remove(std::string_view name) = 0;
+};
+
+std::unique_ptr<PreferenceStore> OpenItemPreferenceStore(std::unique_ptr<TextItems> items);
+
+// The text an integer is written as, and whether a text is exactly that.
+std::string IntegerItemText(int value);
+bool ReadIntegerItemText(std::string_view text, int* value);
+
+}  // namespace zorvane

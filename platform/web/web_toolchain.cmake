@@ -1,0 +1,28 @@
+# The browser build's view of the host: the header-only libraries the game
+# uses, each linked into a folder of its own so the compiler never sees the
+# host's system headers, and the native build whose tools made the assets.
+
+set(ZORVANE_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the page and everything it loads are put")
+set(ZORVANE_HOST_BUILD "${PROJECT_SOURCE_DIR}/build/dev" CACHE PATH
+    "A native build of this tree: its tools made the models, and its game binary draws the icons")
+
+set(host_headers ${CMAKE_BINARY_DIR}/host-include)
+file(MAKE_DIRECTORY ${host_headers})
+foreach(entry glm fmt fast_float)
+  if(NOT EXISTS /usr/include/${entry})
+    message(FATAL_ERROR "/usr/include/${entry} is missing; run `make deps`")
+  endif()
+  file(CREATE_LINK /usr/include/${entry} ${host_headers}/${entry} SYMBOLIC)
+endforeach()
+foreach(header stb_truetype.h stb_image.h stb_image_write.h)
+  file(CREATE_LINK /usr/include/stb/${header} ${host_headers}/${header} SYMBOLIC)
+endforeach()
+
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE ${host_headers})
+
+# The game's coroutines hand over to each other by symmetric transfer, which
+# WebAssembly does as a tail call (Chromium 112, Firefox 121, Safari 18.2 on).
+add_compile_options(-mtail-call)
+
+set(ZORVANE_WEB_ASSETS "${ZORVANE_HOST_BUILD}/assets" CACHE PATH "The models and fonts the page loads")

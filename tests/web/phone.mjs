@@ -1,0 +1,155 @@
+// What every browser test stands on: a server of its own on a free port, a
+// headless Chromium in phone emulation with a profile in the test's own
+// fresh folder, the hook's answers, and the canvas read back as pixels.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const SOURCE_DIR = path.resolve(here, '../..');
+export const CHROMIUM = process.env.ZORVANE_CHROMIUM || '/usr/bin/chromium';
+export const SKIP = 77;
+
+// The phone the page is made for: 390 x 844 CSS pixels at 3 device pixels each, by touch.
+export const PHONE = { width: 390, height: 844, scale: 3 };
+
+export function fail(message) {
+  console.error('FAIL: ' + message);
+  process.exit(1);
+}
+
+export function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// Starts the project's server on the site folder; resolves once it listens.
+export function serve(site) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(SOURCE_DIR, 'scripts/web_serve.py'), site, '0'], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = out.match(/serving (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) resolve({ url: m[1], stop: () => server.kill() });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped (exit ' + code + ') before listening')));
+  });
+}
+
+// One test's world: its folder, server and phone; torn down whatever happens.
+export async function withPhone(name, body) {
+  let chromium;
+  try {
+    ({ chromium } = await import('playwright-core'));
+  } catch (e) {
+    fail('playwright-core is not installed in ' + SOURCE_DIR + ' (run `make deps`, which runs `npm ci`)');
+  }
+  const site = process.env.ZORVANE_WEB_SITE || path.join(SOURCE_DIR, 'build/web');
+  if (!existsSync(path.join(site, 'zorvane.wasm'))) fail('no web build in ' + site + ' (`make test` builds it)');
+  const folder = mkdtempSync(path.join(tmpdir(), `zorvane-web-${name}-${process.pid}-`));
+  const server = await serve(site);
+  let context;
+  const errors = [];
+  try {
+    context = await chromium.launchPersistentContext(path.join(folder, 'profile'), {
+      executablePath: CHROMIUM,
+      headless: true,
+      viewport: { width: PHONE.width, height: PHONE.height },
+      deviceScaleFactor: PHONE.scale,
+      isMobile: true,
+      hasTouch: true,
+      // Headless machines have no GPU: WebGL 2 through the software rasteriser.
+      args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check'],
+    });
+    const page = context.pages()[0] || (await context.newPage());
+    page.on('console', (m) => {
+      if (m.type() === 'error') errors.push(m.text());
+      if (process.env.ZORVANE_WEB_VERBOSE) console.log('console.' + m.type() + ': ' + m.text());
+    });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await body({ page, context, url: server.url, folder, errors });
+    check(errors.length === 0, 'the page logged errors:\n  ' + errors.join('\n  '));
+  } catch (e) {
+    if (context) {
+      try {
+        await context.pages()[0]?.screenshot({ path: path.join(tmpdir(), `zorvane-web-${name}-failed.png`) });
+      } catch {}
+    }
+    console.error(`FAIL (${name}): ${e.stack || e}`);
+    process.exitCode = 1;
+  } finally {
+    if (context) await context.close().catch(() => {});
+    server.stop();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// Waits until the game has drawn its board and the hook answers.
+export async function waitForGame(page) {
+  await page.waitForFunction(() => {
+    const s = window.zorvane && window.zorvane.state();
+    return s && s.board && s.render.framesDrawn > 0 && document.getElementById('status').classList.contains('gone');
+  }, null, { timeout: 60000 });
+}
+
+export const state = (page) => page.evaluate(() => window.zorvane.state());
+export const layout = (page) => page.evaluate(() => window.zorvane.layout());
+
+// Waits, frame by frame, until `predicate` holds for the game's state.
+export async function waitForState(page, predicate, what, timeout = 30000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const s = await state(page);
+    if (s && predicate(s)) return s;
+    if (Date.now() > deadline) throw new Error('gave up waiting for ' + what + '; the state was ' + JSON.stringify(s));
+    await page.waitForTimeout(100);
+  }
+}
+
+// The page as shown, as RGBA pixels in device pixels (a screenshot decoded in the page).
+export async function screenPixels(page) {
+  const png = await page.screenshot({ type: 'png' });
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    return { width: c.width, height: c.height, rgba: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+  }, png.toString('base64'));
+}
+
+// The element of the hook's "ui" list by name, and its centre in CSS pixels.
+export function element(s, name) {
+  const e = s.ui.find((u) => u.name === name);
+  check(e, 'no ui element named ' + name + ' (there are: ' + s.ui.map((u) => u.name).join(', ') + ')');
+  return e;
+}
+export function centre(e) {
+  return { x: e.rect[0] + e.rect[2] / 2, y: e.rect[1] + e.rect[3] / 2 };
+}
+
+export async function tap(page, point) {
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+// A finger put down, moved in steps, and lifted, through the browser's touch events.
+export async function drag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (p) => [{ x: p.x, y: p.y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from) });
+  for (let i = 1; i <= steps; i++) {
+    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(p) });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
