@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
 
-.PHONY: all deps build-dev build-release build-fuzz play test bench fuzz fuzz-merge soak clean
+.PHONY: all deps build-dev build-release build-web build-fuzz play web test bench fuzz fuzz-merge soak clean
 
 all: build-release
 
@@ -20,6 +20,12 @@ build-release: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# The browser build stands on the dev build: its tools made the assets, and
+# its game binary draws the page's icons.
+build-web: build-dev
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+
 # The fuzz targets need clang and libFuzzer, which nothing else needs.
 build-fuzz:
 	@bash scripts/deps.sh fuzz
@@ -29,7 +35,11 @@ build-fuzz:
 play: build-release
 	./build/release/app/zorvane
 
-test: build-dev
+# Serves the page on http://127.0.0.1:8000 (gzip on) for a phone or a desktop browser.
+web: build-web
+	python3 scripts/web_serve.py build/web 8000
+
+test: build-dev build-web
 	ctest --preset dev -j $(JOBS)
 
 bench: build-release

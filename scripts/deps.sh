@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Zorvane needs.
+# Installs the Debian packages that building and testing Zorvane needs, and
+# the browser tests' pinned driver from the npm registry (package-lock.json).
 # As root it installs what is missing; otherwise it prints the command to run.
 # `deps.sh fuzz` adds clang and its libFuzzer runtime, for the fuzz build only.
 set -euo pipefail
@@ -7,10 +8,15 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config locales
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libglm-dev libsqlite3-dev
+  libglm-dev libsqlite3-dev libfmt-dev libfast-float-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core fonts-material-design-icons-iconfont
   xvfb
+  # The browser build, and the browser tests on Debian's own Chromium.
+  emscripten node-acorn chromium python3 python3-fonttools
 )
+# Node and npm from elsewhere (a newer release's own packages) do as well.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = fuzz ]; then
   # libFuzzer and the sanitizer runtimes come with clang's runtime package,
   # which clang only recommends.
@@ -51,4 +57,12 @@ if need_locale; then
     echo "deps: making the de_DE.UTF-8 locale for the tests"
     localedef -i de_DE -f UTF-8 de_DE.UTF-8
   fi
+fi
+
+# The browser tests' driver, as the lock file pins it; again only when the
+# lock file changed since the last install.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ ! -f "$here/node_modules/.package-lock.json" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
+  echo "deps: installing the browser tests' playwright-core (npm ci)"
+  (cd "$here" && npm ci --no-audit --no-fund)
 fi

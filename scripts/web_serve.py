@@ -49,6 +49,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(*args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that reloads drops the downloads it no longer needs.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 class _Body:
     """What send_head returns: a file-like object for copyfile."""
 
@@ -71,7 +81,7 @@ def main():
     if not os.path.isfile(os.path.join(folder, 'index.html')):
         sys.exit('web_serve: no page in %s; run `make web` to build it' % folder)
     handler = functools.partial(Handler, directory=folder)
-    with http.server.ThreadingHTTPServer(('127.0.0.1', port), handler) as server:
+    with Server(('127.0.0.1', port), handler) as server:
         print('serving http://127.0.0.1:%d/' % server.server_address[1], flush=True)
         try:
             server.serve_forever()

@@ -2,6 +2,7 @@
 #include "platform/web/item_prefs.h"
 
 #include <charconv>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -47,13 +48,14 @@ class ItemPreferenceStore final : public PreferenceStore {
   void SetInt(std::string_view key, int value) override {
     Put(key, value);
     Write(items_->Set(ItemName(key), IntegerItemText(value)));
-    if (intKeys_.insert(std::string(key)).second || !kindsWritten_) WriteKinds();
+    ListAsText(key, false);
   }
 
   void SetString(std::string_view key, std::string_view value) override {
     Put(key, std::string(value));
     Write(items_->Set(ItemName(key), value));
-    if (intKeys_.erase(std::string(key)) > 0 || !kindsWritten_) WriteKinds();
+    int ignored = 0;
+    ListAsText(key, ReadIntegerItemText(value, &ignored));
   }
 
   void DeleteKey(std::string_view key) override {
@@ -61,14 +63,14 @@ class ItemPreferenceStore final : public PreferenceStore {
     if (it == values_.end()) return;
     values_.erase(it);
     Write(items_->Remove(ItemName(key)));
-    if (intKeys_.erase(std::string(key)) > 0) WriteKinds();
+    ListAsText(key, false);
   }
 
   void DeleteAll() override {
     for (const auto& [key, value] : values_) Write(items_->Remove(ItemName(key)));
     values_.clear();
-    intKeys_.clear();
-    WriteKinds();
+    if (!textKeys_.empty()) Write(items_->Remove(TEXT_KEYS_ITEM));
+    textKeys_.clear();
   }
 
   // Every change is written as it is made; there is nothing held back.
@@ -90,32 +92,28 @@ class ItemPreferenceStore final : public PreferenceStore {
       Refused("the browser keeps no storage for this page (a private window?)");
       return;
     }
-    std::string kinds;
-    const bool listed = items_->Get(KINDS_ITEM, &kinds);
-    if (listed) {
+    if (std::string listed; items_->Get(TEXT_KEYS_ITEM, &listed)) {
       size_t start = 0;
-      while (start <= kinds.size()) {
-        size_t end = kinds.find('\n', start);
-        if (end == std::string::npos) end = kinds.size();
-        if (end > start) intKeys_.insert(kinds.substr(start, end - start));
+      while (start < listed.size()) {
+        size_t end = listed.find('\n', start);
+        if (end == std::string::npos) end = listed.size();
+        if (end > start) textKeys_.insert(listed.substr(start, end - start));
         start = end + 1;
       }
     }
-    std::set<std::string> intKeys;
+    std::set<std::string, std::less<>> seen;
     for (auto& [name, text] : items) {
       std::string key = name.substr(ITEM_PREFIX.size());
       int n = 0;
-      const bool isInt = listed ? intKeys_.count(key) > 0 : ReadIntegerItemText(text, &n);
-      if (isInt && (!listed || ReadIntegerItemText(text, &n))) {
+      if (textKeys_.count(key) == 0 && ReadIntegerItemText(text, &n)) {
         values_.emplace(key, n);
-        intKeys.insert(key);
       } else {
-        // Listed as an integer but edited into something else: kept as the text it holds.
-        values_.emplace(std::move(key), std::move(text));
+        values_.emplace(key, std::move(text));
       }
+      seen.insert(std::move(key));
     }
-    intKeys_ = std::move(intKeys);
-    kindsWritten_ = listed;
+    // A listed key whose item went (removed by hand) no longer needs listing.
+    for (auto it = textKeys_.begin(); it != textKeys_.end();) it = seen.count(*it) ? std::next(it) : textKeys_.erase(it);
   }
 
   void Put(std::string_view key, PrefValue value) {
@@ -127,17 +125,24 @@ class ItemPreferenceStore final : public PreferenceStore {
     }
   }
 
-  void WriteKinds() {
+  // Keeps the list of integer-like texts in step with `key`'s value.
+  void ListAsText(std::string_view key, bool listed) {
+    const auto it = textKeys_.find(key);
+    if (listed == (it != textKeys_.end())) return;
+    if (listed) {
+      textKeys_.emplace(key);
+    } else {
+      textKeys_.erase(it);
+    }
     std::string text;
-    for (const std::string& key : intKeys_) {
-      // A key with a line break cannot be listed; its item still reads back
-      // as an integer only if the list goes. Such keys the game never makes.
-      if (key.find('\n') != std::string::npos) continue;
-      text += key;
+    for (const std::string& k : textKeys_) {
+      // A key with a line break cannot be listed: its integer-like text
+      // would read back as an integer. The game makes no such keys.
+      if (k.find('\n') != std::string::npos) continue;
+      text += k;
       text += '\n';
     }
-    Write(items_->Set(KINDS_ITEM, text));
-    kindsWritten_ = true;
+    Write(text.empty() ? items_->Remove(TEXT_KEYS_ITEM) : items_->Set(TEXT_KEYS_ITEM, text));
   }
 
   void Write(bool ok) {
@@ -155,8 +160,7 @@ class ItemPreferenceStore final : public PreferenceStore {
   std::unique_ptr<TextItems> items_;
   // std::string orders by unsigned bytes, as the other stores list entries.
   std::map<std::string, PrefValue, std::less<>> values_;
-  std::set<std::string> intKeys_;
-  bool kindsWritten_ = false;
+  std::set<std::string, std::less<>> textKeys_;
   bool lost_ = false;
   bool told_ = false;
 };

@@ -2,10 +2,11 @@
 //
 // Each key is one item, "zorvane/" + key, holding the value as its text: an
 // integer in decimal, a text as it is, so the items read plainly in the
-// browser's tools. Which keys hold integers is kept beside them, in the item
-// KINDS_ITEM (outside the prefix, so no key can take its name): one key a
-// line. Without that item (cleared by hand, or written by another tool) an
-// item whose text is an integer as the store writes one reads as an integer.
+// browser's tools and a value typed there is taken. An item whose text is an
+// integer as the store writes one ("12", "-3"; not "012" or "+3") reads as
+// an integer, unless its key is listed in the item TEXT_KEYS_ITEM (outside the
+// prefix, so no key can take its name; one key a line): the texts that only
+// look like integers. Every other item reads as a text.
 //
 // Every set is written at once. Storage the browser refuses, at the start or
 // at a write (private modes, a full quota), leaves the store playing on from
@@ -23,7 +24,7 @@
 namespace zorvane {
 
 inline constexpr std::string_view ITEM_PREFIX = "zorvane/";
-inline constexpr std::string_view KINDS_ITEM = "zorvane:integer-keys";
+inline constexpr std::string_view TEXT_KEYS_ITEM = "zorvane:integer-like-texts";
 
 // Where the items live; every call may fail, as browser storage does.
 class TextItems {

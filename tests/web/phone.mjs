@@ -96,6 +96,15 @@ export async function waitForGame(page) {
   }, null, { timeout: 60000 });
 }
 
+// Opens the page as a player who has been through the tutorial comes back
+// to it (a board in its tutorial starts solved, whatever was stored).
+export async function openAfterTutorial(page, url) {
+  await page.goto(url);
+  await page.evaluate(() => window.localStorage.setItem('zorvane/v1.0-tutorial', '1'));
+  await page.reload();
+  await waitForGame(page);
+}
+
 export const state = (page) => page.evaluate(() => window.zorvane.state());
 export const layout = (page) => page.evaluate(() => window.zorvane.layout());
 
@@ -152,4 +161,60 @@ export async function drag(page, from, to, steps = 12) {
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
+}
+
+// Presses the start button once it takes taps, and waits for its overlay to go.
+export async function pressStart(page) {
+  const s = await waitForState(page, (x) => x.ui.some((u) => u.name === 'StartButton' && u.reachable), 'the start button');
+  await tap(page, centre(element(s, 'StartButton')));
+  await waitForState(page, (x) => !element(x, 'StartButton').reachable, 'the start overlay to go');
+}
+
+// Taps an element once it is in full view and takes taps.
+export async function pressWhenReachable(page, name) {
+  const ready = (u) => u.name === name && u.reachable && u.interactable && u.alpha > 0.99;
+  const s = await waitForState(page, (x) => x.ui.some(ready), name + ' to take taps');
+  await tap(page, centre(element(s, name)));
+}
+
+// The longest horizontal row, and a drag from its middle slot 1.6 slot
+// spacings along it: one step of that row.
+export async function dragAlongRow(page) {
+  const l = await layout(page);
+  const rows = l.chains.filter((c) => c.type === 'LeftRight').sort((a, b) => b.ring.length - a.ring.length);
+  check(rows.length && rows[0].ring.length >= 3, 'no horizontal row of three slots in the layout');
+  const ring = rows[0].ring;
+  const at = (id) => {
+    const p = l.slots.find((s) => s.id === id).screen;
+    return { x: p[0], y: p[1] };
+  };
+  const first = at(ring[0]), last = at(ring[ring.length - 1]);
+  const span = Math.hypot(last.x - first.x, last.y - first.y);
+  const spacing = span / (ring.length - 1);
+  const from = at(ring[Math.floor(ring.length / 2)]);
+  const to = { x: from.x + ((last.x - first.x) / span) * 1.6 * spacing, y: from.y + ((last.y - first.y) / span) * 1.6 * spacing };
+  await drag(page, from, to);
+}
+
+// Waits until the page's storage holds `key` with another text than `before`.
+export async function waitForStoredChange(page, key, before, what) {
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    const now = (await storedItems(page))[key];
+    if (now !== undefined && now !== before) return now;
+    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}: ${key} still holds ${before}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+export const storedItems = (page) => page.evaluate(() => Object.assign({}, window.localStorage));
+
+// The colour under each slot's centre, from a screenshot, in the layout's order.
+export async function slotColours(page) {
+  const [l, pixels] = [await layout(page), await screenPixels(page)];
+  return l.slots.map((slot) => {
+    const x = Math.round(slot.screen[0] * PHONE.scale), y = Math.round(slot.screen[1] * PHONE.scale);
+    const i = (y * pixels.width + x) * 4;
+    return pixels.rgba.slice(i, i + 3);
+  });
 }
