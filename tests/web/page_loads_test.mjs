@@ -1,7 +1,7 @@
 // The page opens on a phone with no console error and shows the board: the
 // canvas fills the screen at the phone's pixel density, and where the hook
 // puts the slots the screen shows the pieces' colours, not the background.
-import { withPhone, waitForGame, layout, screenPixels, check, PHONE } from './phone.mjs';
+import { withPhone, waitForGame, layout, shownColours, check, PHONE } from './phone.mjs';
 
 await withPhone('loads', async ({ page, url }) => {
   await page.goto(url);
@@ -16,16 +16,10 @@ await withPhone('loads', async ({ page, url }) => {
     `the canvas draws ${canvas.width}x${canvas.height} pixels`);
   check(canvas.touchAction === 'none', 'the canvas lets the browser take touches: touch-action ' + canvas.touchAction);
 
-  const pixels = await screenPixels(page);
-  const at = (x, y) => {
-    const i = (Math.round(y * PHONE.scale) * pixels.width + Math.round(x * PHONE.scale)) * 4;
-    return pixels.rgba.slice(i, i + 3);
-  };
-  const background = at(4, 4);
+  const [background, ...colours] = await shownColours(page, [{ x: 4, y: 4 }, ...l.slots.map((s) => ({ x: s.screen[0], y: s.screen[1] }))]);
   const seen = new Set();
   let lit = 0;
-  for (const slot of l.slots) {
-    const c = at(slot.screen[0], slot.screen[1]);
+  for (const c of colours) {
     if (Math.abs(c[0] - background[0]) + Math.abs(c[1] - background[1]) + Math.abs(c[2] - background[2]) > 40) lit++;
     seen.add(c.map((v) => v >> 5).join(','));
   }

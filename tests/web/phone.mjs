@@ -119,10 +119,11 @@ export async function waitForState(page, predicate, what, timeout = 30000) {
   }
 }
 
-// The page as shown, as RGBA pixels in device pixels (a screenshot decoded in the page).
-export async function screenPixels(page) {
+// The colours the page shows at `points` (CSS pixels), read off a
+// screenshot decoded in the page, so only the samples cross over.
+export async function shownColours(page, points) {
   const png = await page.screenshot({ type: 'png' });
-  return page.evaluate(async (base64) => {
+  return page.evaluate(async ({ base64, points, scale }) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + base64;
     await image.decode();
@@ -131,8 +132,8 @@ export async function screenPixels(page) {
     c.height = image.height;
     const g = c.getContext('2d');
     g.drawImage(image, 0, 0);
-    return { width: c.width, height: c.height, rgba: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
-  }, png.toString('base64'));
+    return points.map((p) => Array.from(g.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data.slice(0, 3)));
+  }, { base64: png.toString('base64'), points, scale: PHONE.scale });
 }
 
 // The element of the hook's "ui" list by name, and its centre in CSS pixels.
@@ -209,12 +210,8 @@ export async function waitForStoredChange(page, key, before, what) {
 
 export const storedItems = (page) => page.evaluate(() => Object.assign({}, window.localStorage));
 
-// The colour under each slot's centre, from a screenshot, in the layout's order.
+// The colour under each slot's centre, in the layout's order.
 export async function slotColours(page) {
-  const [l, pixels] = [await layout(page), await screenPixels(page)];
-  return l.slots.map((slot) => {
-    const x = Math.round(slot.screen[0] * PHONE.scale), y = Math.round(slot.screen[1] * PHONE.scale);
-    const i = (y * pixels.width + x) * 4;
-    return pixels.rgba.slice(i, i + 3);
-  });
+  const l = await layout(page);
+  return shownColours(page, l.slots.map((slot) => ({ x: slot.screen[0], y: slot.screen[1] })));
 }
