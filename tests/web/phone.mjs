@@ -215,3 +215,16 @@ export async function slotColours(page) {
   const l = await layout(page);
   return shownColours(page, l.slots.map((slot) => ({ x: slot.screen[0], y: slot.screen[1] })));
 }
+
+// A finger put down on `point` and held until `until` holds for the game's
+// state, then lifted.
+export async function holdUntil(page, point, until, what) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: point.x, y: point.y, id: 1 }] });
+  try {
+    return await waitForState(page, until, what);
+  } finally {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  }
+}
