@@ -1,15 +1,17 @@
-// Float text through the standard library, or through {fmt} and fast_float.
+// Float text through the standard library, or through the C library's
+// printf (exact in the "C" form) and fast_float.
 #include "platform/core/float_chars.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
 
-#define FMT_HEADER_ONLY
 #include <fast_float/fast_float.h>
-#include <fmt/format.h>
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 #define ZORVANE_STD_FLOAT_CHARS 1
@@ -26,7 +28,7 @@ std::to_chars_result Put(char* first, char* last, std::string_view text) {
   return {std::copy(text.begin(), text.end(), first), std::errc()};
 }
 
-// {fmt}'s shortest digits, laid out as the plain std::to_chars lays them:
+// The shortest digits (printf's %e form), laid out as the plain std::to_chars lays them:
 // fixed or scientific, whichever is shorter, fixed on a tie. A whole number
 // written fixed gets all its exact digits, as printf's %.0f writes it.
 std::string StdLayout(const std::string& shortest, const std::string& exactWhole) {
@@ -78,18 +80,50 @@ std::string StdLayout(const std::string& shortest, const std::string& exactWhole
   return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
+// printf's text with a point, whatever the C library's locale says.
+std::string Printed(const char* format, int precision, double value) {
+  char buffer[400];
+  const int n = std::snprintf(buffer, sizeof buffer, format, precision, value);
+  std::string text(buffer, n > 0 ? std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1) : 0);
+  for (char& c : text)
+    if (!(c >= '0' && c <= '9') && c != '-' && c != '+' && c != 'e' && c != 'n' && c != 'a' && c != 'i' && c != 'f')
+      c = '.';
+  return text;
+}
+
+// The fewest significant digits that read back as `value`: printf rounds
+// exactly, so the first precision whose text reads back is the shortest,
+// and it is the nearest text of that length.
+template <typename T>
+std::string Shortest(T value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  constexpr int most = std::numeric_limits<T>::max_digits10;
+  std::string text;
+  for (int digits = 1; digits <= most; ++digits) {
+    text = Printed("%.*e", digits - 1, static_cast<double>(value));
+    T back{};
+    const auto r = fast_float::from_chars(text.data(), text.data() + text.size(), back);
+    if (r.ec == std::errc() && back == value) break;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::to_chars_result ShortestChars(char* first, char* last, double value) {
-  return Put(first, last, StdLayout(fmt::format("{}", value), fmt::format("{:.0f}", value)));
+  return Put(first, last, StdLayout(Shortest(value), Printed("%.*f", 0, value)));
 }
 
 std::to_chars_result ShortestChars(char* first, char* last, float value) {
-  return Put(first, last, StdLayout(fmt::format("{}", value), fmt::format("{:.0f}", value)));
+  return Put(first, last, StdLayout(Shortest(value), Printed("%.*f", 0, static_cast<double>(value))));
 }
 
 std::to_chars_result FixedChars(char* first, char* last, double value, int decimals) {
-  return Put(first, last, fmt::format("{:.{}f}", value, decimals));
+  if (std::isnan(value)) return Put(first, last, std::signbit(value) ? "-nan" : "nan");
+  if (std::isinf(value)) return Put(first, last, value < 0 ? "-inf" : "inf");
+  return Put(first, last, Printed("%.*f", decimals, value));
 }
 
 std::from_chars_result ReadFloatChars(const char* first, const char* last, float& value) {

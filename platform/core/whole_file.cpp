@@ -203,4 +203,19 @@ std::string WriteWholeFile(const fs::path& path, std::string_view text) {
   return ReplaceFile(file, text, exists ? &st : nullptr);
 }
 
+std::string ReadWholeFile(const fs::path& path, std::string* bytes) {
+  // Plain C stdio: the browser build does without iostreams.
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return Quote(path) + ": cannot open: " + Reason(errno);
+  std::string out;
+  char buffer[16384];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, n);
+  const int error = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (error != 0) return Quote(path) + ": cannot read: " + Reason(error);
+  *bytes = std::move(out);
+  return {};
+}
+
 }  // namespace zorvane

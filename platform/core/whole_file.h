@@ -39,4 +39,8 @@ std::string CheckWholeFileWritable(const std::filesystem::path& path);
 // is left behind.
 std::string WriteWholeFile(const std::filesystem::path& path, std::string_view text);
 
+// Reads the whole of `path` into `bytes`. Empty on success, else what went
+// wrong, with the system's reason (a missing file, a folder, a read error).
+std::string ReadWholeFile(const std::filesystem::path& path, std::string* bytes);
+
 }  // namespace zorvane

@@ -4,10 +4,10 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 #include "platform/core/quoted.h"
+#include "platform/core/whole_file.h"
 
 namespace zorvane {
 
@@ -21,12 +21,12 @@ FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
 bool FontAtlas::Load(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = Quoted(path.string()) + ": cannot open the font";
+  std::string bytes;
+  if (std::string why = ReadWholeFile(path, &bytes); !why.empty()) {
+    if (error) *error = why + " (the font)";
     return false;
   }
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> data(bytes.begin(), bytes.end());
   std::string why;
   if (!LoadFromMemory(std::move(data), &why)) {
     if (error) *error = Quoted(path.string()) + ": " + why;

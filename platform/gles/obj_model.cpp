@@ -3,11 +3,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/float_chars.h"
 #include "platform/core/quoted.h"
+#include "platform/core/whole_file.h"
 
 namespace zorvane {
 
@@ -153,19 +152,13 @@ bool ParseObj(std::string_view text, ObjModel* model, std::string* error) {
 }
 
 bool LoadObj(const std::filesystem::path& path, ObjModel* model, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = Quoted(path.string()) + ": cannot open";
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = Quoted(path.string()) + ": cannot read";
+  std::string text;
+  if (std::string why = ReadWholeFile(path, &text); !why.empty()) {
+    if (error) *error = why;
     return false;
   }
   std::string why;
-  if (!ParseObj(text.str(), model, &why)) {
+  if (!ParseObj(text, model, &why)) {
     if (error) *error = Quoted(path.string()) + ": " + why;
     return false;
   }

@@ -8,7 +8,7 @@ set(ZORVANE_HOST_BUILD "${PROJECT_SOURCE_DIR}/build/dev" CACHE PATH
 
 set(host_headers ${CMAKE_BINARY_DIR}/host-include)
 file(MAKE_DIRECTORY ${host_headers})
-foreach(entry glm fmt fast_float)
+foreach(entry glm fast_float)
   if(NOT EXISTS /usr/include/${entry})
     message(FATAL_ERROR "/usr/include/${entry} is missing; run `make deps`")
   endif()
@@ -26,3 +26,8 @@ target_include_directories(glm::glm SYSTEM INTERFACE ${host_headers})
 add_compile_options(-mtail-call)
 
 set(ZORVANE_WEB_ASSETS "${ZORVANE_HOST_BUILD}/assets" CACHE PATH "The models and fonts the page loads")
+
+# Built for size: what the page downloads before its first frame is the budget.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
+add_compile_options(-flto)
+add_link_options(-flto)

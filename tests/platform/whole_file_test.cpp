@@ -284,3 +284,26 @@ TEST_F(WholeFile, FollowLinksEndsAtTheLastName) {
 
 }  // namespace
 }  // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+TEST_F(WholeFile, AReadTakesEveryByteAndNamesWhatStopsIt) {
+  const std::string bytes = std::string("a\0b\r\n", 5) + std::string(40000, 'x');
+  { std::ofstream(root_ / "f", std::ios::binary) << bytes; }
+  std::string read = "old";
+  EXPECT_EQ(ReadWholeFile(root_ / "f", &read), "");
+  EXPECT_EQ(read, bytes);
+
+  { std::ofstream(root_ / "empty"); }
+  EXPECT_EQ(ReadWholeFile(root_ / "empty", &read), "");
+  EXPECT_EQ(read, "");
+
+  read = "kept";
+  EXPECT_THAT(ReadWholeFile(root_ / "missing", &read), ::testing::HasSubstr("cannot open"));
+  EXPECT_THAT(ReadWholeFile(root_, &read), ::testing::HasSubstr("cannot read"));
+  EXPECT_EQ(read, "kept");
+}
+
+}  // namespace
+}  // namespace zorvane
