@@ -30,16 +30,20 @@ def copy_if_changed(src, dst):
 
 
 def draw_icons(game, out):
-    """A square screenshot of the board at each size, once the board has settled."""
+    """A square screenshot of the board at each size: its start button pressed, the board settled."""
     for size in ICON_SIZES:
         target = os.path.join(out, 'icon-%d.png' % size)
-        if os.path.exists(target) and os.path.getmtime(target) >= os.path.getmtime(game):
+        if os.path.exists(target) and os.path.getmtime(target) >= max(os.path.getmtime(game), os.path.getmtime(__file__)):
             continue
         with tempfile.TemporaryDirectory(prefix='zorvane-icon-') as scratch:
             shot = os.path.join(scratch, 'icon.png')
+            replay = os.path.join(scratch, 'start.replay')
+            with open(replay, 'w') as f:
+                f.write('0.3 down %d %d\n0.35 up %d %d\n' % ((size // 2,) * 4))
             env = dict(os.environ, SDL_VIDEODRIVER='offscreen')
-            result = subprocess.run([game, '--headless', '--screen', '%dx%d' % (size, size), '--seconds', '1.5',
-                                     '--screenshot', '1.4:' + shot], env=env, capture_output=True, text=True)
+            result = subprocess.run([game, '--headless', '--screen', '%dx%d' % (size, size), '--seconds', '2.5',
+                                     '--replay', replay, '--screenshot', '2.4:' + shot],
+                                    env=env, capture_output=True, text=True)
             if result.returncode != 0 or not os.path.exists(shot):
                 sys.exit('web_site: the game could not draw the %d px icon:\n%s' % (size, result.stderr))
             shutil.copyfile(shot, target)
