@@ -1,6 +1,7 @@
 // The page opens on a phone with no console error and shows the board: the
-// canvas fills the screen at the phone's pixel density, and where the hook
-// puts the slots the screen shows the pieces' colours, not the background.
+// canvas fills the screen at the phone's pixel density, where the hook puts
+// the slots the screen shows the pieces' colours, not the background, and a
+// turn of the phone resizes the canvas and the layout with it.
 import { withPhone, waitForGame, layout, shownColours, check, PHONE } from './phone.mjs';
 
 await withPhone('loads', async ({ page, url }) => {
@@ -26,4 +27,12 @@ await withPhone('loads', async ({ page, url }) => {
   check(l.slots.length > 0, 'the layout has no slots');
   check(lit === l.slots.length, `only ${lit} of ${l.slots.length} slots show anything but the background`);
   check(seen.size >= 3, 'the pieces do not show their colours: ' + [...seen].join(' '));
+
+  // Turned on its side, the canvas and the layout follow.
+  await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+  await page.waitForFunction(({ w, h, scale }) => {
+    const c = document.getElementById('canvas');
+    const l = window.zorvane.layout();
+    return c.width === w * scale && c.height === h * scale && l.screen[0] === w && l.screen[1] === h;
+  }, { w: PHONE.height, h: PHONE.width, scale: PHONE.scale }, { timeout: 30000 });
 });
