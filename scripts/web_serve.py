@@ -16,6 +16,13 @@ import sys
 COMPRESSED = ('.html', '.js', '.wasm', '.json', '.webmanifest', '.obj', '.ttf', '.otf', '.txt', '.css', '.svg', '.bin')
 
 
+@functools.lru_cache(maxsize=64)
+def _compressed(path, mtime):
+    """A file's gzip form, made once for each version of it."""
+    with open(path, 'rb') as f:
+        return gzip.compress(f.read(), compresslevel=9)
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{
         '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.js': 'text/javascript',
@@ -30,8 +37,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         wants_gzip = 'gzip' in self.headers.get('Accept-Encoding', '')
         if not wants_gzip or not path.endswith(COMPRESSED) or not os.path.isfile(path):
             return super().send_head()
-        with open(path, 'rb') as f:
-            body = gzip.compress(f.read(), compresslevel=9)
+        body = _compressed(path, os.stat(path).st_mtime_ns)
         self.send_response(200)
         self.send_header('Content-Type', self.guess_type(path))
         self.send_header('Content-Encoding', 'gzip')
