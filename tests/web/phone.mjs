@@ -53,6 +53,7 @@ export async function withPhone(name, body, { browserArgs = [] } = {}) {
   const folder = mkdtempSync(path.join(tmpdir(), `zorvane-web-${name}-${process.pid}-`));
   const server = await serve(site);
   let context;
+  let failed = false;
   const errors = [];
   try {
     context = await chromium.launchPersistentContext(path.join(folder, 'profile'), {
@@ -75,17 +76,19 @@ export async function withPhone(name, body, { browserArgs = [] } = {}) {
     await body({ page, context, url: server.url, folder, errors });
     check(errors.length === 0, 'the page logged errors:\n  ' + errors.join('\n  '));
   } catch (e) {
+    // The test's folder is kept, with the page as it was, for a look.
+    failed = true;
     if (context) {
       try {
-        await context.pages()[0]?.screenshot({ path: path.join(tmpdir(), `zorvane-web-${name}-failed.png`) });
+        await context.pages()[0]?.screenshot({ path: path.join(folder, 'failed.png') });
       } catch {}
     }
-    console.error(`FAIL (${name}): ${e.stack || e}`);
+    console.error(`FAIL (${name}): ${e.stack || e}\n(the page as it was: ${path.join(folder, 'failed.png')})`);
     process.exitCode = 1;
   } finally {
     if (context) await context.close().catch(() => {});
     server.stop();
-    rmSync(folder, { recursive: true, force: true });
+    if (!failed) rmSync(folder, { recursive: true, force: true });
   }
 }
 
