@@ -44,6 +44,18 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
   return EM_FALSE;
 }
 
+// The browser may take the GPU context away (a driver reset, too many
+// pages); the game plays on undrawn and draws again once it is back.
+EM_BOOL OnContextLost(int, const void*, void* user) {
+  AppOf(user)->ContextLost();
+  return EM_TRUE;  // without this the context is never given back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* user) {
+  AppOf(user)->ContextRestored();
+  return EM_TRUE;
+}
+
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
   AppOf(user)->CanvasMayHaveResized();
   return EM_FALSE;
@@ -99,7 +111,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zorvane_page_hidden(void* app) { AppOf(app)->PageHidden(); }
 
-WebApp::WebApp(const WebAppOptions& o) : canvas_(o.canvas), display_(1, 1) {}
+WebApp::WebApp(const WebAppOptions& o) : canvas_(o.canvas), renderSettings_(o.render), display_(1, 1) {}
 
 std::unique_ptr<WebApp> WebApp::Create(const WebAppOptions& o, std::string* error) {
   auto fail = [error](const std::string& why) {
@@ -126,6 +138,7 @@ std::unique_ptr<WebApp> WebApp::Create(const WebAppOptions& o, std::string* erro
   app->FollowCanvasSize();
   app->renderer_ = MakeGlesRenderer(o.render);
   if (!app->renderer_) return fail("The game could not start its drawing (the browser's console says why).");
+  app->pictureDefaults_ = app->renderer_->Defaults();
   app->prefs_ = OpenItemPreferenceStore(MakeLocalStorageItems());
   app->runtime_ = std::make_unique<Runtime>(app->clock_, *app->prefs_, app->utc_, app->display_, o.seed);
   app->shell_ = std::make_unique<FrameShell>(*app->runtime_);
@@ -162,6 +175,9 @@ bool WebApp::ListenToPage() {
   ok &= emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize) ==
         EMSCRIPTEN_RESULT_SUCCESS;
   ok &= emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility) == EMSCRIPTEN_RESULT_SUCCESS;
+  ok &= emscripten_set_webglcontextlost_callback(c, this, EM_FALSE, OnContextLost) == EMSCRIPTEN_RESULT_SUCCESS;
+  ok &= emscripten_set_webglcontextrestored_callback(c, this, EM_FALSE, OnContextRestored) ==
+        EMSCRIPTEN_RESULT_SUCCESS;
   zv_page_listen_hide(this);
   return ok;
 }
@@ -184,6 +200,24 @@ void WebApp::PageHidden() {
 void WebApp::PageShown() {
   hidden_ = false;
   // The browser may have dropped what the canvas showed.
+  pictures_.ForceDraw();
+}
+
+void WebApp::ContextLost() {
+  // What the renderer held went with the context; a lost context takes
+  // its deletions as no-ops.
+  LogWarn("web: the browser took the GPU context away; the board is drawn again when it is back");
+  renderer_.reset();
+}
+
+void WebApp::ContextRestored() {
+  emscripten_webgl_make_context_current(context_);
+  renderer_ = MakeGlesRenderer(renderSettings_);
+  if (!renderer_) {
+    zv_page_show_error("The game could not start its drawing again (the browser's console says why).");
+    return;
+  }
+  LogInfo("web: the GPU context is back");
   pictures_.ForceDraw();
 }
 
@@ -225,7 +259,9 @@ void WebApp::FrameBegin() {
 
 void WebApp::Render() {
   const Scene* scene = runtime_->Scenes().ActiveScene();
-  if (!pictures_.Update(scene, display_, renderer_->Defaults())) return;
+  if (!pictures_.Update(scene, display_, pictureDefaults_)) return;
+  // Undrawn while the context is away; the picture is forced once it is back.
+  if (!renderer_) return;
   renderer_->Render(pictures_.Current());
   pictures_.Drawn();
   OnFrameDrawn.Raise();

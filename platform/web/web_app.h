@@ -64,7 +64,8 @@ class WebApp {
   Runtime& GetRuntime() { return *runtime_; }
   Display& GetDisplay() { return display_; }
   PreferenceStore& Prefs() { return *prefs_; }
-  Renderer& GetRenderer() { return *renderer_; }
+  // nullptr while the browser has taken the GPU context away.
+  Renderer* GetRenderer() { return renderer_.get(); }
   CountingHaptics& Haptic() { return haptics_; }
   uint64_t FramesDrawn() const { return pictures_.FramesDrawn(); }
   const PictureTracker& Pictures() const { return pictures_; }
@@ -85,6 +86,8 @@ class WebApp {
   void PageHidden();
   void PageShown();
   void CanvasMayHaveResized() { pictures_.ForceDraw(); }
+  void ContextLost();
+  void ContextRestored();
   void RunAnimationFrame(double nowMs);
   WebPointer& Pointer() { return pointer_; }
   const CanvasMetrics& Metrics() const { return metrics_; }
@@ -97,6 +100,8 @@ class WebApp {
   bool ListenToPage();
 
   std::string canvas_;
+  RenderSettings renderSettings_;
+  PictureDefaults pictureDefaults_;
   std::unique_ptr<PreferenceStore> prefs_;
   RealClock clock_;
   SystemUtcClock utc_;

@@ -134,7 +134,7 @@ export async function shownColours(page, points) {
     const c = document.createElement('canvas');
     c.width = image.width;
     c.height = image.height;
-    const g = c.getContext('2d');
+    const g = c.getContext('2d', { willReadFrequently: true });
     g.drawImage(image, 0, 0);
     return points.map((p) => Array.from(g.getImageData(Math.round(p.x * scale), Math.round(p.y * scale), 1, 1).data.slice(0, 3)));
   }, { base64: png.toString('base64'), points, scale: PHONE.scale });

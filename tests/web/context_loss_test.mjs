@@ -1,0 +1,24 @@
+// A GPU context the browser takes away and gives back: the game plays on
+// meanwhile and draws the board again once the context is back.
+import { withPhone, waitForGame, waitForState, pressStart, state, slotColours, check } from './phone.mjs';
+
+await withPhone('context-loss', async ({ page, url }) => {
+  await page.goto(url);
+  await waitForGame(page);
+  await pressStart(page);
+  await page.waitForTimeout(1000);  // the overlay's fade is over
+  const before = await slotColours(page);
+  await page.evaluate(() => {
+    window.zvLoseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.zvLoseContext.loseContext();
+  });
+  const lost = await state(page);
+  await waitForState(page, (s) => s.frames > lost.frames + 10, 'frames while the context is away');
+  const drawnBefore = (await state(page)).render.framesDrawn;
+  await page.evaluate(() => window.zvLoseContext.restoreContext());
+  await waitForState(page, (s) => s.render.framesDrawn > drawnBefore, 'a frame drawn on the context given back');
+  await page.waitForTimeout(500);
+  const after = await slotColours(page);
+  const differs = before.filter((c, i) => c.some((v, k) => Math.abs(v - after[i][k]) > 24));
+  check(differs.length === 0, `${differs.length} slots look different after the context came back`);
+});
