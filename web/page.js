@@ -54,16 +54,27 @@
     preRun: [function () {
       Module.addRunDependency('assets');
       files.then(function (list) {
-        list.forEach(function (file) {
-          var path = '/assets/' + file.path;
-          Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
-          Module.FS.writeFile(path, file.data);
-        });
+        Module.zvFiles = list;
         Module.removeRunDependency('assets');
       }).catch(function (e) {
         showError('The game could not load its files (' + e.message + '). Check the connection and reload.');
       });
-    }]
+    }],
+    // Before the game starts: its files, copied into its memory.
+    onRuntimeInitialized: function () {
+      Module.zvFiles.forEach(function (file) {
+        var name = '/assets/' + file.path;
+        var nameSize = Module.lengthBytesUTF8(name) + 1;
+        var namePtr = Module._malloc(nameSize);
+        Module.stringToUTF8(name, namePtr, nameSize);
+        var dataPtr = Module._malloc(Math.max(1, file.data.length));
+        Module.HEAPU8.set(file.data, dataPtr);
+        Module._zorvane_provide_file(namePtr, dataPtr, file.data.length);
+        Module._free(dataPtr);
+        Module._free(namePtr);
+      });
+      delete Module.zvFiles;
+    }
   };
 
   function ask(call) {

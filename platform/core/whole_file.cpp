@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
+#include <utility>
 
 #include "platform/core/quoted.h"
 
@@ -203,7 +205,20 @@ std::string WriteWholeFile(const fs::path& path, std::string_view text) {
   return ReplaceFile(file, text, exists ? &st : nullptr);
 }
 
+// Function-local, so the page may provide files before static
+// constructors have run.
+std::map<std::string, std::string>& ProvidedFiles() {
+  static std::map<std::string, std::string> files;
+  return files;
+}
+
+void ProvideFile(const fs::path& path, std::string bytes) { ProvidedFiles()[path.string()] = std::move(bytes); }
+
 std::string ReadWholeFile(const fs::path& path, std::string* bytes) {
+  if (const auto it = ProvidedFiles().find(path.string()); it != ProvidedFiles().end()) {
+    *bytes = it->second;
+    return {};
+  }
   // Plain C stdio: the browser build does without iostreams.
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return Quote(path) + ": cannot open: " + Reason(errno);

@@ -41,6 +41,12 @@ std::string WriteWholeFile(const std::filesystem::path& path, std::string_view t
 
 // Reads the whole of `path` into `bytes`. Empty on success, else what went
 // wrong, with the system's reason (a missing file, a folder, a read error).
+// A file provided from memory under that exact path is read from there.
 std::string ReadWholeFile(const std::filesystem::path& path, std::string* bytes);
+
+// Hands ReadWholeFile a file held in memory, in place of one on disk: the
+// browser build has no file system, and its page fetches the game's files.
+// A later call for the same path replaces the bytes.
+void ProvideFile(const std::filesystem::path& path, std::string bytes);
 
 }  // namespace zorvane

@@ -305,5 +305,19 @@ TEST_F(WholeFile, AReadTakesEveryByteAndNamesWhatStopsIt) {
   EXPECT_EQ(read, "kept");
 }
 
+TEST_F(WholeFile, AProvidedFileIsReadInPlaceOfTheDisk) {
+  { std::ofstream(root_ / "on-disk") << "disk"; }
+  ProvideFile(root_ / "on-disk", "memory");
+  ProvideFile(root_ / "nowhere" / "f", std::string("a\0b", 3));
+  std::string read;
+  EXPECT_EQ(ReadWholeFile(root_ / "on-disk", &read), "");
+  EXPECT_EQ(read, "memory");
+  EXPECT_EQ(ReadWholeFile(root_ / "nowhere" / "f", &read), "");
+  EXPECT_EQ(read, std::string("a\0b", 3));
+  ProvideFile(root_ / "on-disk", "again");
+  EXPECT_EQ(ReadWholeFile(root_ / "on-disk", &read), "");
+  EXPECT_EQ(read, "again");
+}
+
 }  // namespace
 }  // namespace zorvane
