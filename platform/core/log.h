@@ -46,7 +46,9 @@ void AppendLogPart(std::string& line, T value) {
   AppendLogPart(line, static_cast<std::underlying_type_t<T>>(value));
 }
 
-inline void AppendLogPart(std::string& line, const char* text) { AppendLogPart(line, std::string_view(text ? text : "(null)")); }
+inline void AppendLogPart(std::string& line, const char* text) {
+  AppendLogPart(line, std::string_view(text ? text : "(null)"));
+}
 inline void AppendLogPart(std::string& line, const std::string& text) { AppendLogPart(line, std::string_view(text)); }
 
 template <typename... Parts>

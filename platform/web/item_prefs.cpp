@@ -113,7 +113,8 @@ class ItemPreferenceStore final : public PreferenceStore {
       seen.insert(std::move(key));
     }
     // A listed key whose item went (removed by hand) no longer needs listing.
-    for (auto it = textKeys_.begin(); it != textKeys_.end();) it = seen.count(*it) ? std::next(it) : textKeys_.erase(it);
+    for (auto it = textKeys_.begin(); it != textKeys_.end();)
+      it = seen.count(*it) ? std::next(it) : textKeys_.erase(it);
   }
 
   void Put(std::string_view key, PrefValue value) {

@@ -131,7 +131,8 @@ std::unique_ptr<WebApp> WebApp::Create(const WebAppOptions& o, std::string* erro
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_FALSE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(app->canvas_.c_str(), &attributes);
-  if (context <= 0) return fail("This browser cannot show the game: it needs WebGL 2, which is missing or switched off.");
+  if (context <= 0)
+    return fail("This browser cannot show the game: it needs WebGL 2, which is missing or switched off.");
   app->context_ = static_cast<int>(context);
   emscripten_webgl_make_context_current(context);
 
