@@ -51,6 +51,8 @@ export async function withPhone(name, body, { browserArgs = [] } = {}) {
   const site = process.env.ZORVANE_WEB_SITE || path.join(SOURCE_DIR, 'build/web');
   if (!existsSync(path.join(site, 'zorvane.wasm'))) fail('no web build in ' + site + ' (`make test` builds it)');
   const folder = mkdtempSync(path.join(tmpdir(), `zorvane-web-${name}-${process.pid}-`));
+  // Playwright's scratch files and the browser's own go there too.
+  process.env.TMPDIR = folder;
   const server = await serve(site);
   let context;
   let failed = false;
