@@ -1,0 +1,447 @@
+#!/usr/bin/env python3
+"""Makes the web build's assets from a host build: fonts cut down to the
+glyphs the game shows, the models in a trimmed form, and the page's icons
+rendered by the game itself.
+
+    scripts/web_assets.py HOST_BUILD_DIR OUT_DIR [--source SOURCE_DIR]
+
+HOST_BUILD_DIR is a desktop build (build/dev, build/release): its
+assets/fonts/ and assets/models/ are read and its app/zorvane renders the
+icons, headless and offscreen (SDL's offscreen driver; no display needed).
+SOURCE_DIR (default: this checkout) is where the game's texts are read from.
+OUT_DIR gets, ready to copy into the web build beside the page:
+
+    fonts/DejaVuSans.ttf            the text face: printable ASCII, the other
+                                    characters the game's sources write, and
+                                    the decimal separators a locale may bring
+    fonts/MaterialIcons-Regular.ttf the symbols the game's sources name
+    models/board.obj, models/tetrahedron.obj
+                                    the same shapes with only what the
+                                    renderer reads: positions and faces
+    icons/icon-192.png, icons/icon-512.png
+                                    the board in play, for the web manifest
+
+The names under fonts/ and models/ are the ones the renderer loads, so the
+folder works as a renderer's assets folder as it is (ZORVANE_ASSETS=OUT_DIR).
+A host configure of CMake runs this into build/<preset>/web-assets/ (the
+zorvane_web_assets target) when fontTools is installed (Debian's
+python3-fonttools). Nothing is downloaded.
+"""
+
+import argparse
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+from pathlib import Path
+
+# The code points Material Icons keeps its symbols at.
+ICON_RANGE = range(0xE000, 0xF900)
+# Folders whose string literals hold what the game shows.
+TEXT_FOLDERS = ("scenes", "presentation", "features", "board", "input")
+# Decimal separators come from the player's locale, not from a literal:
+# the point and the comma are ASCII; the Arabic decimal separator is not.
+LOCALE_SEPARATORS = (0x066B,)
+
+FONTS = {
+    # file name: (which glyphs, keep the kerning)
+    "DejaVuSans.ttf": ("text", True),
+    "MaterialIcons-Regular.ttf": ("icons", False),
+}
+MODELS = ("board.obj", "tetrahedron.obj")
+ICON_SIZES = (192, 512)
+
+
+class AssetError(Exception):
+    pass
+
+
+# ---- texts the sources write ---------------------------------------------------------
+
+SIMPLE_ESCAPES = {"n": 10, "t": 9, "r": 13, "0": 0, "\\": 92, '"': 34, "'": 39, "?": 63, "a": 7, "b": 8, "f": 12,
+                  "v": 11}
+
+
+def _decode_literal(body):
+    """Code points of a C++ string literal's body (between the quotes): its
+    escapes read, its UTF-8 bytes decoded."""
+    out = bytearray()
+    i = 0
+    while i < len(body):
+        c = body[i]
+        if c != "\\":
+            out += c.encode("utf-8")
+            i += 1
+            continue
+        e = body[i + 1]
+        if e in "uU":
+            n = 4 if e == "u" else 8
+            out += chr(int(body[i + 2:i + 2 + n], 16)).encode("utf-8")
+            i += 2 + n
+        elif e == "x":
+            j = i + 2
+            while j < len(body) and body[j] in "0123456789abcdefABCDEF":
+                j += 1
+            out.append(int(body[i + 2:j], 16) & 0xFF)
+            i = j
+        elif e in "01234567":
+            j = i + 1
+            while j < len(body) and j < i + 4 and body[j] in "01234567":
+                j += 1
+            out.append(int(body[i + 1:j], 8) & 0xFF)
+            i = j
+        else:
+            out.append(SIMPLE_ESCAPES.get(e, ord(e)))
+            i += 2
+    return [ord(ch) for ch in out.decode("utf-8", errors="replace")]
+
+
+def _raw_prefix(source, i):
+    """Whether the R at i starts a raw string literal (R"...", u8R"..."),
+    not the end of a name."""
+    j = i
+    while j > 0 and (source[j - 1].isalnum() or source[j - 1] == "_"):
+        j -= 1
+    return source[j:i] in ("", "u8", "u", "U", "L")
+
+
+def string_literals(source):
+    """The code points of every string literal in C++ source text, comments
+    and character literals read past."""
+    found = []
+    i, n = 0, len(source)
+    while i < n:
+        c = source[i]
+        if source.startswith("//", i):
+            i = source.find("\n", i)
+            i = n if i < 0 else i
+        elif source.startswith("/*", i):
+            i = source.find("*/", i + 2)
+            i = n if i < 0 else i + 2
+        elif source.startswith('R"', i) and _raw_prefix(source, i):
+            open_paren = source.find("(", i + 2)
+            delimiter = ")" + source[i + 2:open_paren] + '"'
+            close = source.find(delimiter, open_paren)
+            if open_paren < 0 or close < 0:
+                raise AssetError("an unterminated raw string literal")
+            found.extend(ord(ch) for ch in source[open_paren + 1:close])
+            i = close + len(delimiter)
+        elif c == '"' or c == "'":
+            j = i + 1
+            while j < n and source[j] != c:
+                if source[j] == "\n":
+                    raise AssetError("a literal runs past its line")
+                j += 2 if source[j] == "\\" else 1
+            if c == '"':
+                found.extend(_decode_literal(source[i + 1:j]))
+            i = j + 1
+        elif c.isdigit():
+            # A digit separator (1'000) is not a character literal.
+            j = i
+            while j < n and (source[j].isalnum() or source[j] in "'._"):
+                j += 1
+            i = j
+        else:
+            i += 1
+    return found
+
+
+def game_code_points(source_dir):
+    """(text, icons): the code points the text face and the icon font must hold."""
+    text = set(range(0x20, 0x7F)) | set(LOCALE_SEPARATORS)
+    icons = set()
+    for folder in TEXT_FOLDERS:
+        for path in sorted((source_dir / folder).rglob("*")):
+            if path.suffix not in (".cpp", ".h"):
+                continue
+            try:
+                points = string_literals(path.read_text(encoding="utf-8"))
+            except AssetError as e:
+                raise AssetError(f"{path}: {e}") from None
+            for cp in points:
+                if cp in ICON_RANGE:
+                    icons.add(cp)
+                elif cp >= 0xA0:
+                    text.add(cp)
+    if not icons:
+        raise AssetError(f"no icon code points in {source_dir}: is it the game's source tree?")
+    return text, icons
+
+
+# ---- fonts ---------------------------------------------------------------------------
+
+
+def subset_font(source, target, code_points, keep_kerning):
+    try:
+        from fontTools import subset
+        from fontTools.ttLib import TTFont
+    except ImportError:
+        raise AssetError("fontTools is missing (Debian's python3-fonttools)") from None
+    options = subset.Options()
+    options.hinting = False
+    options.desubroutinize = True
+    options.glyph_names = False
+    options.notdef_outline = True
+    options.recalc_bounds = True
+    # The renderer lays text out glyph by glyph with the pair kerning that
+    # stb_truetype reads from GPOS (before the legacy kern table, which is
+    # dropped); no other layout feature is used.
+    options.layout_features = ["kern"] if keep_kerning else []
+    options.legacy_kern = False
+    options.drop_tables += ["GSUB", "MATH", "FFTM", "gasp"]
+    if not keep_kerning:
+        options.drop_tables += ["GPOS", "GDEF"]
+    # The copyright notice and the names; the long licence texts stay with
+    # the Debian packages the fonts come from.
+    options.name_IDs = [0, 1, 2]
+    options.name_languages = [0x409]
+    options.name_legacy = False
+    font = TTFont(source)
+    missing = sorted(cp for cp in code_points if cp not in font.getBestCmap())
+    if missing:
+        raise AssetError(f"{source.name} lacks " + ", ".join(f"U+{cp:04X}" for cp in missing))
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=sorted(code_points))
+    subsetter.subset(font)
+    font.flavor = None  # TrueType outlines in a plain .ttf: what the renderer reads
+    font.save(target)
+
+
+# ---- models --------------------------------------------------------------------------
+
+
+def trim_obj(text, name):
+    """The OBJ with only positions and faces, the positions rounded to a
+    step far below a pixel and merged where they then coincide, every face
+    kept as its corners' order had it."""
+    positions, faces = [], []
+    for number, line in enumerate(text.splitlines(), 1):
+        words = line.split()
+        if not words:
+            continue
+        try:
+            if words[0] == "v":
+                positions.append(tuple(float(w) for w in words[1:4]))
+                if len(positions[-1]) != 3:
+                    raise ValueError("a position needs three numbers")
+            elif words[0] == "f":
+                corners = []
+                for w in words[1:]:
+                    index = int(w.split("/")[0])
+                    index = index - 1 if index > 0 else len(positions) + index
+                    if not 0 <= index < len(positions):
+                        raise ValueError(f"corner {w} indexes no position")
+                    corners.append(index)
+                if len(corners) < 3:
+                    raise ValueError("a face needs three corners")
+                faces.append(corners)
+        except ValueError as e:
+            raise AssetError(f"{name}:{number}: {e}") from None
+    if not faces:
+        raise AssetError(f"{name}: no faces")
+    extent = max(max(p[k] for p in positions) - min(p[k] for p in positions) for k in range(3))
+    # A step of a 16384th of the model's size: the piece fills a fraction of
+    # a phone's width, so that is well under a pixel.
+    decimals = max(0, math.ceil(-math.log10(extent / 16384))) if extent > 0 else 0
+
+    def number(x):
+        s = f"{x:.{decimals}f}".rstrip("0").rstrip(".") if decimals else f"{x:.0f}"
+        return "0" if s in ("-0", "") else s
+
+    index_of, lines, remap = {}, [], []
+    for p in positions:
+        key = " ".join(number(c) for c in p)
+        if key not in index_of:
+            index_of[key] = len(index_of)
+            lines.append(f"v {key}")
+        remap.append(index_of[key])
+    for corners in faces:
+        merged = [remap[c] + 1 for c in corners]
+        if len(set(merged)) == len(merged):
+            lines.append("f " + " ".join(map(str, merged)))
+    return "\n".join(lines) + "\n"
+
+
+# ---- icons ---------------------------------------------------------------------------
+
+
+def _read_png(path):
+    """(width, height, rows of RGBA bytes) of an 8-bit RGBA PNG, as the
+    game's screenshots are."""
+    data = path.read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise AssetError(f"{path} is not a PNG")
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if (depth, colour, interlace) != (8, 6, 0):
+                raise AssetError(f"{path}: not 8-bit RGBA without interlacing")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            a = line[x - 4] if x >= 4 else 0
+            b = previous[x]
+            c = previous[x - 4] if x >= 4 else 0
+            if kind == 1:
+                line[x] = (line[x] + a) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + b) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                line[x] = (line[x] + _paeth(a, b, c)) & 0xFF
+        rows.append(line)
+        previous = line
+    return width, height, rows
+
+
+def _paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else b if pb <= pc else c
+
+
+def _write_png(path, rows):
+    """An opaque RGB PNG of RGBA rows, each row with the filter that leaves
+    the smallest sum of its bytes (read as signed), as PNG encoders do."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    width, height = len(rows[0]) // 4, len(rows)
+    raw, previous = bytearray(), bytearray(width * 3)
+    for rgba in rows:
+        line = bytearray(b for i, b in enumerate(rgba) if i % 4 != 3)
+        best = None
+        for kind in range(5):
+            out = bytearray(len(line))
+            for x, value in enumerate(line):
+                a = line[x - 3] if x >= 3 else 0
+                b = previous[x]
+                c = previous[x - 3] if x >= 3 else 0
+                predicted = (0, a, b, (a + b) // 2, _paeth(a, b, c))[kind]
+                out[x] = (value - predicted) & 0xFF
+            cost = sum(v if v < 128 else 256 - v for v in out)
+            if best is None or cost < best[0]:
+                best = (cost, kind, out)
+        raw.append(best[1])
+        raw += best[2]
+        previous = line
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                     chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def _subject_centre(width, height, rows):
+    """The middle of what stands out from the background (the top-left
+    pixel's colour), or of the picture when nothing does."""
+    background = rows[0][0:3]
+    xs, ys = [], []
+    for y, row in enumerate(rows):
+        for x in range(width):
+            if max(abs(row[x * 4 + k] - background[k]) for k in range(3)) > 24:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return width // 2, height // 2
+    return (min(xs) + max(xs) + 1) // 2, (min(ys) + max(ys) + 1) // 2
+
+
+def render_icons(game, out_dir, work):
+    """The board in play, its start overlay tapped away, drawn on a square
+    screen a third larger than the icon and cut around the board, which
+    then fills most of the square."""
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    # A sanitizer build's leak report would be about the GL driver's own allocations.
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    for size in ICON_SIZES:
+        screen = size * 4 // 3
+        replay = work / f"tap-{size}.txt"
+        middle = screen / 2
+        replay.write_text(f"0.3 down {middle} {middle}\n0.35 up {middle} {middle}\n")
+        shot = work / f"shot-{size}.png"
+        run = subprocess.run([str(game), "--headless", "--screen", f"{screen}x{screen}", "--scene", "EasyScene",
+                              "--replay", str(replay), "--seconds", "3.6", "--screenshot", f"3.5:{shot}"],
+                             env=env, capture_output=True, text=True)
+        if run.returncode != 0 or not shot.exists():
+            raise AssetError(f"{game} could not draw the {size} px icon ({run.returncode}):\n{run.stderr}")
+        width, height, rows = _read_png(shot)
+        cx, cy = _subject_centre(width, height, rows)
+        left = min(max(cx - size // 2, 0), width - size)
+        top = min(max(cy - size // 2, 0), height - size)
+        _write_png(out_dir / f"icon-{size}.png", [r[left * 4:(left + size) * 4] for r in rows[top:top + size]])
+
+
+# ---- the folder ----------------------------------------------------------------------
+
+
+def make_web_assets(host_build, out_dir, source_dir):
+    assets = host_build / "assets"
+    game = host_build / "app" / "zorvane"
+    for needed in [assets / "fonts" / f for f in FONTS] + [assets / "models" / m for m in MODELS] + [game]:
+        if not needed.exists():
+            raise AssetError(f"{needed} is missing: build {host_build} first")
+    text, icons = game_code_points(source_dir)
+    # Written beside the folder and moved in at the end, so a failed run
+    # leaves the last good folder whole.
+    out_dir.parent.mkdir(parents=True, exist_ok=True)
+    staging = Path(tempfile.mkdtemp(prefix=out_dir.name + ".", dir=out_dir.parent))
+    try:
+        for d in ("fonts", "models", "icons"):
+            (staging / d).mkdir()
+        for name, (which, kerning) in FONTS.items():
+            subset_font(assets / "fonts" / name, staging / "fonts" / name, text if which == "text" else icons, kerning)
+        for name in MODELS:
+            trimmed = trim_obj((assets / "models" / name).read_text(encoding="utf-8"), name)
+            (staging / "models" / name).write_text(trimmed, encoding="utf-8")
+        work = staging / "work"
+        work.mkdir()
+        render_icons(game, staging / "icons", work)
+        shutil.rmtree(work)
+        if out_dir.exists():
+            shutil.rmtree(out_dir)
+        staging.rename(out_dir)
+    finally:
+        if staging.exists():
+            shutil.rmtree(staging)
+
+
+def _debian_python_fallback():
+    """pyenv and the like put another Python first on the PATH; the fonttools
+    Debian installs belongs to its own /usr/bin/python3."""
+    try:
+        import fontTools  # noqa: F401
+    except ImportError:
+        debian = "/usr/bin/python3"
+        if os.path.realpath(sys.executable) != os.path.realpath(debian) and os.access(debian, os.X_OK):
+            os.execv(debian, [debian] + sys.argv)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("host_build", type=Path)
+    parser.add_argument("out_dir", type=Path)
+    parser.add_argument("--source", type=Path, default=Path(__file__).resolve().parent.parent)
+    args = parser.parse_args()
+    _debian_python_fallback()
+    try:
+        make_web_assets(args.host_build.resolve(), args.out_dir.resolve(), args.source.resolve())
+    except (AssetError, OSError) as e:
+        print(f"web_assets: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
