@@ -126,6 +126,10 @@ const Glyph& FontAtlas::Find(char32_t codePoint) {
   return empty_;
 }
 
+bool FontAtlas::Has(char32_t codePoint) const {
+  return font_ && stbtt_FindGlyphIndex(&font_->info, static_cast<int>(codePoint)) != 0;
+}
+
 float FontAtlas::Kerning(char32_t left, char32_t right) const {
   if (!font_) return 0;
   return static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info, static_cast<int>(left), static_cast<int>(right))) *

@@ -43,6 +43,9 @@ class FontAtlas {
   // point the font lacks draws as '?' (and, lacking that, as nothing); so
   // does one that no longer fits in a full atlas.
   const Glyph& Find(char32_t codePoint);
+  // Whether the font has its own glyph for the code point (Find draws the
+  // rest as '?'); false with no font loaded.
+  bool Has(char32_t codePoint) const;
   // The extra advance between two code points, in base pixels.
   float Kerning(char32_t left, char32_t right) const;
 
