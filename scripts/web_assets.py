@@ -100,15 +100,6 @@ def _decode_literal(body):
     return [ord(ch) for ch in out.decode("utf-8", errors="replace")]
 
 
-def _raw_prefix(source, i):
-    """Whether the R at i starts a raw string literal (R"...", u8R"..."),
-    not the end of a name."""
-    j = i
-    while j > 0 and (source[j - 1].isalnum() or source[j - 1] == "_"):
-        j -= 1
-    return source[j:i] in ("", "u8", "u", "U", "L")
-
-
 def string_literals(source):
     """The code points of every string literal in C++ source text, comments
     and character literals read past."""
@@ -122,20 +113,27 @@ def string_literals(source):
         elif source.startswith("/*", i):
             i = source.find("*/", i + 2)
             i = n if i < 0 else i + 2
-        elif source.startswith('R"', i) and _raw_prefix(source, i):
-            open_paren = source.find("(", i + 2)
-            delimiter = ")" + source[i + 2:open_paren] + '"'
-            close = source.find(delimiter, open_paren)
-            if open_paren < 0 or close < 0:
-                raise AssetError("an unterminated raw string literal")
-            found.extend(ord(ch) for ch in source[open_paren + 1:close])
-            i = close + len(delimiter)
+        elif c.isalpha() or c == "_":
+            j = i
+            while j < n and (source[j].isalnum() or source[j] == "_"):
+                j += 1
+            if source.startswith('"', j) and source[i:j] in ("R", "u8R", "uR", "UR", "LR"):
+                open_paren = source.find("(", j + 1)
+                delimiter = ")" + source[j + 1:open_paren] + '"'
+                close = source.find(delimiter, open_paren) if open_paren >= 0 else -1
+                if close < 0:
+                    raise AssetError("an unterminated raw string literal")
+                found.extend(ord(ch) for ch in source[open_paren + 1:close])
+                j = close + len(delimiter)
+            i = j
         elif c == '"' or c == "'":
             j = i + 1
             while j < n and source[j] != c:
                 if source[j] == "\n":
                     raise AssetError("a literal runs past its line")
                 j += 2 if source[j] == "\\" else 1
+            if j >= n:
+                raise AssetError("a literal never ends")
             if c == '"':
                 found.extend(_decode_literal(source[i + 1:j]))
             i = j + 1
@@ -200,7 +198,8 @@ def subset_font(source, target, code_points, keep_kerning):
     options.name_IDs = [0, 1, 2]
     options.name_languages = [0x409]
     options.name_legacy = False
-    font = TTFont(source)
+    # The source's timestamp, not the build's: the same fonts make the same files.
+    font = TTFont(source, recalcTimestamp=False)
     missing = sorted(cp for cp in code_points if cp not in font.getBestCmap())
     if missing:
         raise AssetError(f"{source.name} lacks " + ", ".join(f"U+{cp:04X}" for cp in missing))
@@ -409,6 +408,7 @@ def make_web_assets(host_build, out_dir, source_dir):
         work.mkdir()
         render_icons(game, staging / "icons", work)
         shutil.rmtree(work)
+        staging.chmod(0o755)  # made private by mkdtemp; the folder is served as it is
         if out_dir.exists():
             shutil.rmtree(out_dir)
         staging.rename(out_dir)
