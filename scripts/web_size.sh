@@ -5,12 +5,13 @@
 #   scripts/web_size.sh [SITE_DIR]     (default: build/web)
 #
 # The first frame needs the page, every file it names in a src or href (its
-# script, style and manifest), the .wasm and .data beside each of its
-# scripts, and the fonts and models the renderer loads as it starts. The
-# manifest's icons and the service worker come later (the browser fetches
-# them once the page runs) and are listed apart, uncounted, with every other
-# file of the folder that the page does not name. A folder with no
-# index.html (the web assets on their own, web-assets/ in a host build)
+# script, style and manifest), the game's script and its .wasm (and .data),
+# and the fonts and models the renderer loads as it starts: the ones
+# assets.json lists (under assets/), else those under fonts/ and models/.
+# The manifest's icons and the service worker come later (the browser
+# fetches them once the page runs) and are listed apart, uncounted, with
+# every other file of the folder that the page does not name. A folder with
+# no index.html (the web assets on their own, web-assets/ in a host build)
 # counts everything but its icons.
 # Exit status: 0 within the budget, 1 over it, 2 bad use.
 set -euo pipefail
@@ -38,32 +39,59 @@ count() {
 references() {
   grep -oE '(src|href)="[^"#?]+"' "$1" | sed -E 's/^(src|href)="//; s/"$//' | grep -vE '^([a-z]+:|//|/)' || true
 }
+# A JSON file's list of texts: the whole file if it is a list, else the
+# "src" of each entry of its "icons" (a web manifest's).
+json_names() {
+  python3 -c 'import json, sys
+d = json.load(open(sys.argv[1]))
+for x in (d if isinstance(d, list) else [i.get("src", "") for i in d.get("icons", [])]):
+    print(str(x).lstrip("./") if str(x).startswith("./") else x)' "$1"
+}
 # The service worker the page registers, if it says so in a form this can read.
 worker=
+declare -A later_names=()
 if [ -f index.html ]; then
   worker=$(grep -ohE "serviceWorker\.register\(['\"][^'\"]+['\"]" index.html ./*.js 2>/dev/null |
     sed -E "s/.*\(['\"]//; s/['\"]$//; s|^\./||" | head -n 1 || true)
+  [ -n "$worker" ] && later_names[$worker]=1
   count index.html
   while IFS= read -r ref; do
-    [ "$ref" = "$worker" ] && continue
-    case "$ref" in icons/*) continue ;; esac
+    [ -n "${later_names[$ref]:-}" ] && continue
     count "$ref"
     case "$ref" in
-      *.js)
-        count "${ref%.js}.wasm"
-        count "${ref%.js}.data"
+      *.webmanifest | manifest.json)
+        while IFS= read -r icon; do later_names[$icon]=1; done < <(json_names "$ref")
         ;;
     esac
   done < <(references index.html)
+  # The page's icons are the manifest's; the browser fetches them when it
+  # has the page up, for its tab and its home screen.
+  for f in "${order[@]}"; do
+    if [ -n "${later_names[$f]:-}" ]; then
+      unset "counted[$f]"
+    fi
+  done
+  kept=()
+  for f in "${order[@]}"; do [ -n "${counted[$f]:-}" ] && kept+=("$f"); done
+  order=("${kept[@]}")
   # A script that loads a .wasm of its name is the game's, however the page starts it.
   for f in *.js; do
     if [ -f "$f" ] && [ "$f" != "$worker" ] && [ -f "${f%.js}.wasm" ] && grep -qF "${f%.js}.wasm" "$f"; then
       count "$f"
       count "${f%.js}.wasm"
+      count "${f%.js}.data"
     fi
   done
 fi
-while IFS= read -r f; do count "$f"; done < <(find fonts models -type f 2>/dev/null | sort)
+# The game's files: the list the page fetches them by, else its folders.
+if [ -f assets.json ]; then
+  count assets.json
+  while IFS= read -r f; do
+    if [ -f "assets/$f" ]; then count "assets/$f"; else count "$f"; fi
+  done < <(json_names assets.json)
+else
+  while IFS= read -r f; do count "$f"; done < <(find fonts models -type f 2>/dev/null | sort)
+fi
 if [ ! -f index.html ]; then
   while IFS= read -r f; do
     case "$f" in icons/*) ;; *) count "$f" ;; esac
