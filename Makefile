@@ -42,9 +42,13 @@ web: build-web
 test: build-dev build-web
 	ctest --preset dev -j $(JOBS)
 
+# The web bench runs the page in a phone-sized headless Chromium; without
+# one, or without a web build, it says why and skips.
 bench: build-release
 	./build/release/bench/zorvane-bench
 	scripts/idle_cpu.sh build/release/app/zorvane
+	@if command -v node >/dev/null; then node scripts/web_bench.mjs; \
+	else echo "web_bench: skipped: no node (make deps installs Debian's nodejs)"; fi
 
 # Fuzzes each reader of outside text for FUZZ_SECONDS on a scratch copy of its
 # saved corpus; fuzz-merge also minimises what it found into the corpus.
