@@ -200,9 +200,12 @@ def subset_font(source, target, code_points, keep_kerning):
     options.name_legacy = False
     # The source's timestamp, not the build's: the same fonts make the same files.
     font = TTFont(source, recalcTimestamp=False)
+    # The desktop draws these as '?' too, from the whole font; the web
+    # build follows it rather than fail over a character.
     missing = sorted(cp for cp in code_points if cp not in font.getBestCmap())
     if missing:
-        raise AssetError(f"{source.name} lacks " + ", ".join(f"U+{cp:04X}" for cp in missing))
+        print(f"web_assets: warning: {source.name} lacks " + ", ".join(f"U+{cp:04X}" for cp in missing) +
+              ", which the game's sources write; it draws them as '?'", file=sys.stderr)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(code_points))
     subsetter.subset(font)
