@@ -11,18 +11,20 @@ icons, headless and offscreen (SDL's offscreen driver; no display needed).
 SOURCE_DIR (default: this checkout) is where the game's texts are read from.
 OUT_DIR gets, ready to copy into the web build beside the page:
 
-    fonts/DejaVuSans.ttf            the text face: printable ASCII, the other
+    assets/fonts/DejaVuSans.ttf     the text face: printable ASCII, the other
                                     characters the game's sources write, and
                                     the decimal separators a locale may bring
-    fonts/MaterialIcons-Regular.ttf the symbols the game's sources name
-    models/board.obj, models/tetrahedron.obj
+    assets/fonts/MaterialIcons-Regular.ttf
+                                    the symbols the game's sources name
+    assets/models/board.obj, assets/models/tetrahedron.obj
                                     the same shapes with only what the
                                     renderer reads: positions and faces
     icons/icon-192.png, icons/icon-512.png
                                     the board in play, for the web manifest
 
-The names under fonts/ and models/ are the ones the renderer loads, so the
-folder works as a renderer's assets folder as it is (ZORVANE_ASSETS=OUT_DIR).
+assets/ is what the game loads before its first frame, under the names the
+renderer loads, so it works as a renderer's assets folder as it is
+(ZORVANE_ASSETS=OUT_DIR/assets); the icons are the browser's, not the game's.
 A host configure of CMake runs this into build/<preset>/web-assets/ (the
 zorvane_web_assets target) when fontTools is installed (Debian's
 python3-fonttools). Nothing is downloaded.
@@ -400,13 +402,14 @@ def make_web_assets(host_build, out_dir, source_dir):
     out_dir.parent.mkdir(parents=True, exist_ok=True)
     staging = Path(tempfile.mkdtemp(prefix=out_dir.name + ".", dir=out_dir.parent))
     try:
-        for d in ("fonts", "models", "icons"):
-            (staging / d).mkdir()
+        for d in ("assets/fonts", "assets/models", "icons"):
+            (staging / d).mkdir(parents=True)
         for name, (which, kerning) in FONTS.items():
-            subset_font(assets / "fonts" / name, staging / "fonts" / name, text if which == "text" else icons, kerning)
+            subset_font(assets / "fonts" / name, staging / "assets" / "fonts" / name, text if which == "text" else icons,
+                        kerning)
         for name in MODELS:
             trimmed = trim_obj((assets / "models" / name).read_text(encoding="utf-8"), name)
-            (staging / "models" / name).write_text(trimmed, encoding="utf-8")
+            (staging / "assets" / "models" / name).write_text(trimmed, encoding="utf-8")
         work = staging / "work"
         work.mkdir()
         render_icons(game, staging / "icons", work)
