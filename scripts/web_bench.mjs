@@ -245,6 +245,7 @@ async function emptyPageCpu(browser) {
   try {
     const page = await context.newPage();
     await page.setContent('<!doctype html><meta name="viewport" content="width=device-width"><body></body>');
+    await page.waitForTimeout(3000); // past the new page's own start-up, as the board is past its start
     const browserSession = await browser.newBrowserCDPSession();
     const cpu0 = await cpuSeconds(browserSession);
     await page.waitForTimeout(IDLE_SECONDS * 1000);
