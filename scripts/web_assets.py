@@ -26,8 +26,10 @@ assets/ is what the game loads before its first frame, under the names the
 renderer loads, so it works as a renderer's assets folder as it is
 (ZORVANE_ASSETS=OUT_DIR/assets); the icons are the browser's, not the game's.
 A host configure of CMake runs this into build/<preset>/web-assets/ (the
-zorvane_web_assets target) when fontTools is installed (Debian's
-python3-fonttools). Nothing is downloaded.
+zorvane_web_assets target, part of the default build) when fontTools is
+installed (Debian's python3-fonttools); the web build puts that folder's
+assets/ beside its page as the game's files, and its icons/ as the
+manifest's. Nothing is downloaded.
 """
 
 import argparse
