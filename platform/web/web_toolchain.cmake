@@ -25,7 +25,8 @@ target_include_directories(glm::glm SYSTEM INTERFACE ${host_headers})
 # WebAssembly does as a tail call (Chromium 112, Firefox 121, Safari 18.2 on).
 add_compile_options(-mtail-call)
 
-set(ZORVANE_WEB_ASSETS "${ZORVANE_HOST_BUILD}/assets" CACHE PATH "The models and fonts the page loads")
+set(ZORVANE_WEB_ASSETS "${ZORVANE_HOST_BUILD}/web-assets/assets" CACHE PATH
+    "The models and fonts the page loads: the native build cuts them to what the game shows")
 
 # Built for size: what the page downloads before its first frame is the budget.
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
