@@ -10,12 +10,27 @@
 //
 // Game code writes what it wants here; the back end reads it (the desktop
 // window paces frames to TargetFrameRate and renders at RenderWidth x
-// RenderHeight) and reports the real screen size with SetScreenSize.
+// RenderHeight) and reports the real screen size with SetScreenSize, and on
+// phones the safe area with SetSafeArea.
 #pragma once
 
 #include "platform/core/event.h"
 
 namespace zorvane {
+
+// How far in from each edge of the screen the parts a notch, rounded corners
+// or a system bar may hide reach, in screen pixels.
+struct SafeAreaInsets {
+  int top = 0, right = 0, bottom = 0, left = 0;
+  friend bool operator==(const SafeAreaInsets &, const SafeAreaInsets &) = default;
+};
+
+// The part of the screen clear of every inset, in screen pixels, y up from
+// the bottom-left corner like pointer positions.
+struct SafeRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const SafeRect &, const SafeRect &) = default;
+};
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
@@ -37,6 +52,15 @@ class Display {
   // Asks for a rendering size; sizes below one pixel become one pixel.
   void SetResolution(int width, int height, bool fullScreen);
 
+  // The insets as they apply to the current screen: as the back end reported
+  // them, except that a negative one counts as zero, and two facing insets
+  // that would meet shrink in proportion until the safe rectangle keeps one
+  // pixel that way. Zero on a desktop window and in headless runs.
+  SafeAreaInsets SafeArea() const;
+  SafeRect SafeAreaRect() const;
+  // Kept as reported, so a screen that grows back gets the full insets again.
+  void SetSafeArea(const SafeAreaInsets &insets);
+
   ScreenOrientation Orientation() const { return orientation_; }
   void SetOrientation(ScreenOrientation o) { orientation_ = o; }
 
@@ -53,10 +77,14 @@ class Display {
   Event<int, int> OnScreenSizeChanged;
   // Raised with the new rendering size whenever it changes.
   Event<int, int> OnResolutionChanged;
+  // Raised with SafeArea() whenever it changes, by a new report or by a new
+  // screen size that clamps it differently; after OnScreenSizeChanged.
+  Event<SafeAreaInsets> OnSafeAreaChanged;
 
  private:
   int width_, height_;
   int renderWidth_, renderHeight_;
+  SafeAreaInsets reportedInsets_;
   bool fullScreen_ = false;
   ScreenOrientation orientation_ = ScreenOrientation::AutoRotation;
   int targetFrameRate_ = -1;
