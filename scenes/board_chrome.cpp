@@ -6,13 +6,17 @@
 // 120 units up, clear of the safe area at the bottom (4 % of the height is
 // 101 units even on a 9:21 screen); the fan's highest button reaches 402
 // units up, and the board's touch surface leaves more room than that under
-// it even on the squat 3:4 screen (about 460 units).
+// it even on the squat 3:4 screen (about 460 units). On a screen that
+// reports its safe area, the whole chrome rises by the bottom inset, so
+// those 120 units are kept above the system's bar rather than above the
+// screen's edge.
 #include "scenes/board_chrome.h"
 
 #include <string>
 
 #include "board/board_script.h"
 #include "platform/core/ui.h"
+#include "scenes/safe_area_anchor.h"
 #include "scenes/ui_elements.h"
 #include "presentation/reference_menu_script.h"
 #include "presentation/ui_button_script.h"
@@ -98,6 +102,9 @@ UiScript& BuildBoardChrome(Scene& scene, SceneObject& canvas, UiBoardScript& sur
 
   SceneObject& chrome = UiElement(scene, "Chrome", canvas, {0, 0}, {CANVAS_REFERENCE_WIDTH, 0});
   chrome.GetComponent<UiRect>()->SetAnchored({0.5f, 0}, {0, 0});
+  SafeAreaAnchor& clear = chrome.AddComponent<SafeAreaAnchor>();
+  clear.Rect = chrome.GetComponent<UiRect>();
+  clear.Edges = SAFE_EDGE_BOTTOM;
   UiGroup& chromeGroup = chrome.AddComponent<UiGroup>();
   SceneObject& base = UiElement(scene, "Base Controls", chrome, {0, 0}, {CANVAS_REFERENCE_WIDTH, 0});
   UiGroup& baseGroup = base.AddComponent<UiGroup>();

@@ -13,6 +13,7 @@
 #include "presentation/scan_script.h"
 #include "presentation/solve_effect_script.h"
 #include "scenes/board_view_layout.h"
+#include "scenes/safe_area_anchor.h"
 
 namespace zorvane {
 namespace {
@@ -110,6 +111,10 @@ ScanScript& BuildBoardEffects(Scene& scene, const BoardGeometry& geometry, Board
   UiRect& referenceRect = referenceObject.AddComponent<UiRect>();
   referenceRect.size = {REFERENCE_SIZE, REFERENCE_SIZE};
   referenceRect.SetAnchored({0.5f, 0.0f}, {0, REFERENCE_LIFT});
+  // It rises with the chrome, so the real button still takes its place.
+  SafeAreaAnchor& clear = referenceObject.AddComponent<SafeAreaAnchor>();
+  clear.Rect = &referenceRect;
+  clear.Edges = SAFE_EDGE_BOTTOM;
   AddImage(referenceObject, {0.24f, 0.26f, 0.33f, 1});
   referenceObject.SetActive(false);
   scan.FakeReference = &referenceObject;
