@@ -1,0 +1,59 @@
+// Opening the page's audio and keeping its queue fed.
+#include "platform/web/web_audio.h"
+
+#include <cmath>
+
+#include "platform/core/audio_source.h"
+#include "platform/core/log.h"
+
+extern "C" {
+// The page's side, in web_audio.js. Open answers the context's sample rate, 0 for none.
+int zorvane_web_audio_open(int capacityFrames);
+int zorvane_web_audio_queued();
+void zorvane_web_audio_push(const float* interleavedStereo, int frames);
+int zorvane_web_audio_running();
+}
+
+namespace zorvane {
+namespace {
+constexpr int CHANNELS = 2;
+// Rates a browser may run its context at; anything else is taken for a fault.
+constexpr int MIN_RATE = 8000;
+constexpr int MAX_RATE = 384000;
+}  // namespace
+
+WebAudioDevice::WebAudioDevice() : previous_(&AudioOutput::Instance()) {
+  AudioOutput::SetInstance(this);
+  // The ring is sized for the fastest rate a browser uses, so the one it picks always fits.
+  const int rate = zorvane_web_audio_open(static_cast<int>(std::lround(RING_SECONDS * MAX_RATE)));
+  if (rate < MIN_RATE || rate > MAX_RATE) {
+    LogWarn("audio: the browser gives no Web Audio; the game runs silent");
+    return;
+  }
+  // The mixer runs at the context's own rate, so the browser resamples nothing.
+  mixer_.emplace(rate);
+  LogInfo("audio: Web Audio at ", rate, " Hz; silent until the first tap");
+}
+
+WebAudioDevice::~WebAudioDevice() {
+  if (&AudioOutput::Instance() == this) AudioOutput::SetInstance(previous_ == this ? nullptr : previous_);
+}
+
+bool WebAudioDevice::Running() const { return mixer_ && zorvane_web_audio_running() != 0; }
+
+void WebAudioDevice::Pump() {
+  if (!mixer_) return;
+  const int lead = static_cast<int>(std::lround(LEAD_SECONDS * mixer_->SampleRate()));
+  const int queued = zorvane_web_audio_queued();
+  if (queued >= lead) return;
+  const int frames = lead - queued;
+  buffer_.resize(static_cast<size_t>(frames) * CHANNELS);
+  mixer_->Mix(AudioSource::LiveChannels(), std::span<float>(buffer_));
+  zorvane_web_audio_push(buffer_.data(), frames);
+}
+
+void WebAudioDevice::Record(const AudioEvent& event) {
+  if (previous_ && previous_ != this) previous_->Record(event);
+}
+
+}  // namespace zorvane
