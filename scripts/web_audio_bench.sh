@@ -12,6 +12,8 @@ RUNS=${RUNS:-3}
 WARM=${WARM:-2}
 MEASURE=${MEASURE:-10}
 LEADS=${LEADS:-"20 35 50"}
+# Added to every page's address (e.g. "&every=2": the mixer pumped at 30 frames a second).
+QUERY=${QUERY:-}
 CHROMIUM=${CHROMIUM:-chromium}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zorvane-audio-bench.XXXXXX")
@@ -50,8 +52,9 @@ server=$!
 sleep 1
 
 pages=()
+PATHS=${PATHS:-"NONE OWN OPENAL"}
 for lead in $LEADS; do
-  for path in NONE OWN OPENAL; do pages+=("$path/index.html?lead=$lead"); done
+  for path in $PATHS; do pages+=("$path/index.html?lead=$lead$QUERY"); done
 done
 node --experimental-websocket --no-warnings bench/web_audio/run.mjs "$CHROMIUM" "http://127.0.0.1:$port" \
   "$work/profile" "$WARM" "$MEASURE" "$RUNS" "${pages[@]}" >"$work/results.json"

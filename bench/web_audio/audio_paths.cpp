@@ -4,7 +4,7 @@
 // -DPATH_OPENAL or neither (the same loop, mixing nothing: the baseline).
 //
 // Each animation frame the mixer makes what keeps `lead` milliseconds queued
-// (?lead=N in the page's address), with a looping tune and a snap four times
+// (?lead=N in the page's address; &every=2 pumps every other frame), with a looping tune and a snap four times
 // a second; the page's tools read the figures from window.audioBench.
 #include <emscripten/html5.h>
 
@@ -19,16 +19,17 @@
 
 extern "C" {
 int bench_lead_ms();
+int bench_every();
 void bench_report(double frames, double pumpMs, double meanQueuedMs, double underruns, int rate, double mixedFrames);
 }
 
 #if defined(PATH_OWN)
 extern "C" {
-int zorvane_web_audio_open(int capacityFrames);
+int zorvane_web_audio_open();
 int zorvane_web_audio_queued();
 void zorvane_web_audio_push(const float* interleavedStereo, int frames);
 int zorvane_web_audio_running();
-int zorvane_web_audio_underruns();
+int zorvane_web_audio_gaps();
 }
 #elif defined(PATH_OPENAL)
 #include <AL/al.h>
@@ -67,6 +68,8 @@ struct Bench {
   long queuedCount = 0;
   long underruns = 0;
   double lastSnap = 0;
+  int every = 1;
+  long animationFrames = 0;
 #if defined(PATH_OPENAL)
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
@@ -131,6 +134,8 @@ void Push(Bench& b, int frames) {
 
 EM_BOOL Frame(double nowMs, void*) {
   Bench& b = gBench;
+  // Pumped on every n-th animation frame, as the game is when it paces itself to 30 frames a second.
+  if (++b.animationFrames % b.every != 0) return EM_TRUE;
   const auto t0 = std::chrono::steady_clock::now();
   if (nowMs - b.lastSnap >= 250) {
     b.snaps.PlayOneShot(b.snap);
@@ -150,7 +155,7 @@ EM_BOOL Frame(double nowMs, void*) {
   b.pumpMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   ++b.frames;
 #if defined(PATH_OWN)
-  b.underruns = zorvane_web_audio_underruns();
+  b.underruns = zorvane_web_audio_gaps();
 #endif
   bench_report(static_cast<double>(b.frames), b.pumpMs,
                b.queuedCount ? 1000.0 * b.queuedSum / static_cast<double>(b.queuedCount) / b.rate : 0.0,
@@ -163,8 +168,9 @@ EM_BOOL Frame(double nowMs, void*) {
 int main() {
   Bench& b = gBench;
   const int leadMs = bench_lead_ms();
+  b.every = bench_every() > 1 ? bench_every() : 1;
 #if defined(PATH_OWN)
-  b.rate = zorvane_web_audio_open(48000);
+  b.rate = zorvane_web_audio_open();
 #elif defined(PATH_OPENAL)
   b.device = alcOpenDevice(nullptr);
   b.context = alcCreateContext(b.device, nullptr);

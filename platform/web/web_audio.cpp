@@ -8,10 +8,11 @@
 
 extern "C" {
 // The page's side, in web_audio.js. Open answers the context's sample rate, 0 for none.
-int zorvane_web_audio_open(int capacityFrames);
+int zorvane_web_audio_open();
 int zorvane_web_audio_queued();
 void zorvane_web_audio_push(const float* interleavedStereo, int frames);
 int zorvane_web_audio_running();
+int zorvane_web_audio_gaps();
 }
 
 namespace zorvane {
@@ -24,8 +25,7 @@ constexpr int MAX_RATE = 384000;
 
 WebAudioDevice::WebAudioDevice() : previous_(&AudioOutput::Instance()) {
   AudioOutput::SetInstance(this);
-  // The ring is sized for the fastest rate a browser uses, so the one it picks always fits.
-  const int rate = zorvane_web_audio_open(static_cast<int>(std::lround(RING_SECONDS * MAX_RATE)));
+  const int rate = zorvane_web_audio_open();
   if (rate < MIN_RATE || rate > MAX_RATE) {
     LogWarn("audio: the browser gives no Web Audio; the game runs silent");
     return;
@@ -40,6 +40,8 @@ WebAudioDevice::~WebAudioDevice() {
 }
 
 bool WebAudioDevice::Running() const { return mixer_ && zorvane_web_audio_running() != 0; }
+
+int WebAudioDevice::Gaps() const { return mixer_ ? zorvane_web_audio_gaps() : 0; }
 
 void WebAudioDevice::Pump() {
   if (!mixer_) return;

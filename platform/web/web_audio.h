@@ -17,11 +17,11 @@ namespace zorvane {
 
 class WebAudioDevice final : public AudioOutput {
  public:
-  // How far ahead of the speaker the queue is kept: one frame at 30 frames a
-  // second and a slow one after it, short enough that a snap lands with its step.
+  // How far ahead of the speaker the queue is kept: a frame at the resting
+  // 30 frames a second and some to spare, short enough that a snap still
+  // lands with its step. Below about 35 ms the queue runs dry between frames
+  // at that rate.
   static constexpr double LEAD_SECONDS = 0.05;
-  // The most the page's ring holds; more than this and the oldest frames go.
-  static constexpr double RING_SECONDS = 0.25;
 
   // Opens the page's audio context (it starts suspended) and becomes the
   // current output.
@@ -34,6 +34,8 @@ class WebAudioDevice final : public AudioOutput {
   bool IsOpen() const { return mixer_.has_value(); }
   // Whether the player has unlocked the sound and it is playing.
   bool Running() const;
+  // How often the queue ran dry while playing.
+  int Gaps() const;
   // Mixes and hands over enough to keep LEAD_SECONDS queued; call once a frame.
   void Pump();
   void Record(const AudioEvent& event) override;
