@@ -22,8 +22,12 @@ enum SafeAreaEdge : unsigned {
   SAFE_EDGE_RIGHT = 8,
 };
 
-// How far an element that keeps clear of `edges` moves, in canvas units (y up).
-glm::vec2 SafeAreaShift(const SafeAreaInsets& insets, int screenWidth, unsigned edges);
+// How far an element that keeps clear of `edges` moves, in canvas units (y
+// up), when its place already keeps `coveredShare` of the screen's height
+// clear at the top and bottom: only the part of an inset deeper than that
+// moves it.
+glm::vec2 SafeAreaShift(const SafeAreaInsets& insets, int screenWidth, int screenHeight, unsigned edges,
+                        float coveredShare = 0);
 
 class SafeAreaAnchor final : public Component {
  public:
@@ -32,6 +36,8 @@ class SafeAreaAnchor final : public Component {
   // clear of the insets.
   UiRect* Rect = nullptr;
   unsigned Edges = 0;
+  // See SafeAreaShift; 0: the element moves by the whole inset.
+  float CoveredShare = 0;
 
   void Created() override;
   void OnDestroy() override;

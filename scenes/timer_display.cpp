@@ -6,13 +6,16 @@
 // it there, and with more room to spare on every taller screen. The chrome
 // sits at the bottom, far from it. The texts take no taps: the band along
 // the top that hides and shows the chrome lies under them and still gets
-// every tap there.
+// every tap there. On a screen that reports its safe area, a top inset
+// deeper than those 4 % drops the stack by the difference, so a notch never
+// covers it; on the squat screen a full inset's drop would reach the board.
 #include "scenes/timer_display.h"
 
 #include <string>
 
 #include "features/timer_script.h"
 #include "platform/core/ui.h"
+#include "scenes/safe_area_anchor.h"
 #include "scenes/ui_elements.h"
 
 namespace zorvane {
@@ -52,6 +55,10 @@ TimerScript& BuildTimerDisplay(Scene& scene, SceneObject& canvas) {
   UiRect& rect = *toggle.GetComponent<UiRect>();
   rect.pivot = {0.5f, 1};
   rect.SetAnchored({0.5f, HANG_POINT}, {0, 0});
+  SafeAreaAnchor& clear = toggle.AddComponent<SafeAreaAnchor>();
+  clear.Rect = &rect;
+  clear.Edges = SAFE_EDGE_TOP;
+  clear.CoveredShare = 1 - HANG_POINT;
   // Off until the settings say otherwise.
   toggle.SetActive(false);
 

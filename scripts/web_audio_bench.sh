@@ -33,8 +33,8 @@ for path in NONE OWN OPENAL; do
   [[ $path == OWN ]] && extra=(--js-library platform/web/web_audio.js)
   [[ $path == OPENAL ]] && extra=(-lopenal)
   mkdir -p "$work/site/$path"
-  em++ -std=c++20 -Os -DPATH_$path -I. -isystem "$work/include" bench/web_audio/audio_paths.cpp \
-    platform/core/mixer.cpp platform/core/audio_channel.cpp --js-library bench/web_audio/audio_paths.js \
+  em++ -std=c++20 -Os -DPATH_$path -I. -isystem "$work/include" platform/web/web_audio_bench/audio_paths.cpp \
+    platform/core/mixer.cpp platform/core/audio_channel.cpp --js-library platform/web/web_audio_bench/audio_paths.js \
     "${extra[@]}" -o "$work/site/$path/bench.js"
   printf '<!doctype html><meta charset="utf-8"><title>%s</title><script src="bench.js"></script>\n' "$path" \
     >"$work/site/$path/index.html"
@@ -56,7 +56,7 @@ PATHS=${PATHS:-"NONE OWN OPENAL"}
 for lead in $LEADS; do
   for path in $PATHS; do pages+=("$path/index.html?lead=$lead$QUERY"); done
 done
-node --experimental-websocket --no-warnings bench/web_audio/run.mjs "$CHROMIUM" "http://127.0.0.1:$port" \
+node --experimental-websocket --no-warnings platform/web/web_audio_bench/run.mjs "$CHROMIUM" "http://127.0.0.1:$port" \
   "$work/profile" "$WARM" "$MEASURE" "$RUNS" "${pages[@]}" >"$work/results.json"
 python3 - "$work/results.json" <<'PY'
 import json, statistics, sys
