@@ -34,7 +34,7 @@ mergeInto(LibraryManager.library, {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return 0;
     try {
-      A.ctx = new Context({latencyHint: 'interactive'});
+      A.ctx = new Context({'latencyHint': 'interactive'});
     } catch (e) {
       console.log('audio: no audio context (' + e + ')');
       return 0;

@@ -6,7 +6,8 @@ mergeInto(LibraryManager.library, {
   },
   zorvane_web_vibrate: function(milliseconds) {
     // Before the first tap the browser refuses, with a complaint on the console; ask only once it would listen.
-    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    var activation = navigator['userActivation'];
+    if (activation && !activation['hasBeenActive']) return;
     try {
       // A browser that refuses (no gesture yet, vibration turned off) returns false; nothing more to do.
       navigator.vibrate(milliseconds);

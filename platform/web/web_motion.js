@@ -5,11 +5,11 @@
 // gesture there, only its release, so the release is what asks.
 mergeInto(LibraryManager.library, {
   zorvane_web_motion_ask_on_first_tap: function() {
-    if (typeof DeviceMotionEvent === 'undefined' || typeof DeviceMotionEvent.requestPermission !== 'function') return 0;
+    if (typeof DeviceMotionEvent === 'undefined' || typeof DeviceMotionEvent['requestPermission'] !== 'function') return 0;
     var events = ['touchend', 'pointerup', 'mousedown', 'keydown'];
     var ask = function() {
       events.forEach(function(type) { window.removeEventListener(type, ask, true); });
-      DeviceMotionEvent.requestPermission().then(function(answer) {
+      DeviceMotionEvent['requestPermission']().then(function(answer) {
         if (answer !== 'granted') console.log('motion: the shake needs motion access, which was not given');
       }, function() {});
     };
