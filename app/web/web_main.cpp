@@ -9,7 +9,12 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/web/page_hook.h"
+#include "platform/web/web_audio.h"
 #include "platform/web/web_app.h"
+#include "platform/web/web_haptics.h"
+#include "platform/web/web_locale.h"
+#include "platform/web/web_motion.h"
+#include "platform/web/web_safe_area.h"
 #include "scenes/scene_list.h"
 
 namespace {
@@ -20,6 +25,11 @@ using namespace zorvane;
 struct Game {
   std::unique_ptr<WebApp> app;
   std::unique_ptr<SceneLoadLog> sceneLoads;
+  // The phone's devices as the page reaches them.
+  std::unique_ptr<WebAudioDevice> audio;
+  std::unique_ptr<WebHaptics> haptics;
+  std::unique_ptr<WebMotionSensor> motion;
+  std::unique_ptr<WebSafeArea> safeArea;
 };
 
 Game& TheGame() {
@@ -57,6 +67,14 @@ int main() {
   }
   WebApp& app = *game.app;
   Runtime& rt = app.GetRuntime();
+  game.audio = std::make_unique<WebAudioDevice>();
+  rt.OnRender.Subscribe([audio = game.audio.get()] { audio->Pump(); });
+  game.haptics = std::make_unique<WebHaptics>();
+  app.Haptic().SetDevice(game.haptics.get());
+  game.motion = std::make_unique<WebMotionSensor>();
+  rt.SetAccelerometer(game.motion.get());
+  ApplyBrowserDecimalSeparator(rt);
+  game.safeArea = std::make_unique<WebSafeArea>(app.GetDisplay());
   RegisterScenes(rt.Scenes());
   if (rt.Scenes().SceneCount() == 0) {
     LogError("web: this build has no scenes to open");
