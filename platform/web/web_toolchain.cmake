@@ -25,8 +25,17 @@ target_include_directories(glm::glm SYSTEM INTERFACE ${host_headers})
 # WebAssembly does as a tail call (Chromium 112, Firefox 121, Safari 18.2 on).
 add_compile_options(-mtail-call)
 
-set(ZORVANE_WEB_ASSETS "${ZORVANE_HOST_BUILD}/web-assets/assets" CACHE PATH
-    "The models and fonts the page loads: the native build cuts them to what the game shows")
+# The native build's web assets (fonts cut to the game's glyphs, trimmed
+# models, the manifest's icons); a native build without fontTools has only
+# its full assets, which serve as they are, with icons drawn here.
+if(EXISTS ${ZORVANE_HOST_BUILD}/web-assets/assets AND EXISTS ${ZORVANE_HOST_BUILD}/web-assets/icons)
+  set(ZORVANE_WEB_ASSETS ${ZORVANE_HOST_BUILD}/web-assets/assets)
+  set(ZORVANE_WEB_ICONS ${ZORVANE_HOST_BUILD}/web-assets/icons)
+else()
+  message(STATUS "No web assets in ${ZORVANE_HOST_BUILD}/web-assets: the page gets the full fonts and models")
+  set(ZORVANE_WEB_ASSETS ${ZORVANE_HOST_BUILD}/assets)
+  set(ZORVANE_WEB_ICONS "")
+endif()
 
 # Built for size: what the page downloads before its first frame is the budget.
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
