@@ -13,15 +13,18 @@
 #include "app/ui_elements.h"
 #include "board/board_script.h"
 #include "board/board_types.h"
+#include "board/tutorial_manager.h"
 #include "features/shuffle_script.h"
 #include "features/timer_script.h"
 #include "platform/core/audio_output.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/camera.h"
 #include "platform/core/prefs.h"
+#include "platform/core/renderers.h"
 #include "platform/core/runtime.h"
 #include "platform/headless/headless_platform.h"
 #include "presentation/audio_script.h"
+#include "presentation/trail_script.h"
 
 namespace zorvane {
 namespace {
@@ -228,6 +231,36 @@ void WriteTimerState(JsonWriter& out, const BoardScript* board) {
   out.EndObject();
 }
 
+// The tutorial's stage, the current lesson's chain, and its hand (alpha and
+// fingertip on screen); null without a board.
+void WriteTutorial(JsonWriter& out, const BoardScript* board, const Scene* scene, int screenWidth, int screenHeight) {
+  if (!board) return out.Null();
+  const TutorialManager* tutorial = board->GetTutorialManager();
+  out.BeginObject();
+  out.Key("stage").String(tutorial ? TutorialStageName(tutorial->GetStage()) : "NotStarted");
+  out.Key("chain");
+  ChainId(out, tutorial ? tutorial->LessonChain() : nullptr);
+  out.Key("hand");
+  const auto* trail = dynamic_cast<const TrailScript*>(board->TrailScript);
+  if (!trail || !trail->HandTransform || !trail->HandRenderer) {
+    out.Null();
+  } else {
+    out.BeginObject();
+    out.Key("alpha").Number(trail->HandRenderer->color.a);
+    out.Key("screen");
+    const SceneObject* cameraObject = scene ? scene->Find("Main Camera") : nullptr;
+    const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+    if (camera) {
+      const glm::vec3 p = camera->WorldToScreenPoint(trail->HandTransform->Position(), screenWidth, screenHeight);
+      out.Vec(glm::vec2(p.x, static_cast<float>(screenHeight) - p.y));
+    } else {
+      out.Null();
+    }
+    out.EndObject();
+  }
+  out.EndObject();
+}
+
 }  // namespace
 
 std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHeight) {
@@ -322,6 +355,8 @@ std::string StateDump(Runtime& rt, const PreferenceStore& prefs, uint64_t haptic
   WriteShuffle(out, board);
   out.Key("timer");
   WriteTimerState(out, board);
+  out.Key("tutorial");
+  WriteTutorial(out, board, scene, uiWidth, uiHeight);
   out.EndObject();
   return out.Text() + "\n";
 }

@@ -62,6 +62,11 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
 //                 seconds of the frame whose end activated the scene,
 //                 "scene": its name}; the run's first load and every reload
 //                 count.
+// Last, "tutorial" (null without a board): "stage" ("NotStarted", "Opening",
+// "Step1", "Step2", "Step3", "Reference", "MenuOpen", "Shuffling" or
+// "Finished"), "chain" (the current chain lesson's chain id, or null) and
+// "hand" ({"alpha", "screen" [x, y] in pixels from the top-left}, or null
+// for a scene without the hand).
 std::string StateDump(HeadlessPlatform& platform, const RenderState& render = {},
                       const std::vector<SceneActivation>& sceneLoads = {});
 

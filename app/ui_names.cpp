@@ -13,7 +13,9 @@ constexpr std::string_view kNames[] = {
     "ResetButton", "CloseButton", "HideTrigger", "ShowTrigger", "BgmMenuItem", "SfxMenuItem", "TimerMenuItem",
     "HintMenuItem", "VfxMenuItem", "FpsMenuItem",
     // The timer, the records and the board choice.
-    "ElapsedTimeText", "PersonalBestText", "Ao5Text", "Ao12Text", "HoldFill", "EasyButton", "HardButton", "BackButton"};
+    "ElapsedTimeText", "PersonalBestText", "Ao5Text", "Ao12Text", "HoldFill", "EasyButton", "HardButton", "BackButton",
+    // The tutorial's line of text.
+    "TutorialText"};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // and implement these; the board knows only this.
 #pragma once
 
+#include "board/board_tutorial.h"
 #include "platform/core/event.h"
 
 namespace zorvane {
@@ -24,6 +25,9 @@ class BoardChrome {
   virtual void ShowUi() = 0;
   // Raised after every press of the reference button; nullptr without a reference menu.
   virtual Event<>* ReferenceClicked() = 0;
+  // What the tutorial does with the chrome; nullptr for a chrome without the reference menu, the scan or the
+  // focus rings, on which the tutorial cannot run.
+  virtual TutorialChrome* Tutorial() = 0;
 
  protected:
   // Never deleted through this interface: the chrome is a scene component.

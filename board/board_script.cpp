@@ -10,6 +10,7 @@
 
 #include "board/board_arrangement.h"
 #include "board/touch_surface.h"
+#include "board/tutorial_manager.h"
 #include "features/adaptive_resolution_manager.h"
 #include "features/armed_button_script.h"
 #include "features/game_settings.h"
@@ -72,7 +73,16 @@ void BoardScript::Start() {
   // The resolution manager records the screen size as it is now.
   resolutionManager = std::make_unique<AdaptiveResolutionManager>(rt);
   moveExecutor = std::make_unique<MoveExecutor>(rt);
-  // The tutorial is created from the executor and subscribed here.
+  // The tutorial, from the executor, the lesson chains and the parts it drives; the board hears its four events.
+  TutorialChrome* tutorialChrome = UiScript ? UiScript->Tutorial() : nullptr;
+  if (TrailScript && LrChain && TlbrChain && TrblChain && tutorialChrome && ShuffleScript) {
+    tutorialManager = std::make_unique<TutorialManager>(*moveExecutor, *TrailScript, *LrChain, *TlbrChain, *TrblChain,
+                                                        *tutorialChrome, *ShuffleScript, SolveEffectScript, Chains);
+    tutorialManager->OnTutorialFinished.Subscribe([this] { TutorialFinished(); });
+    tutorialManager->OnDisableInput.Subscribe([this] { DisableInput(); });
+    tutorialManager->OnEnableInput.Subscribe([this] { EnableInput(); });
+    tutorialManager->OnToggleFade.Subscribe([this](bool shouldFade) { ToggleFade(shouldFade); });
+  }
   undoManager = std::make_unique<UndoManager>(*moveExecutor, AudioScript);
   undoManager->OnAnimationFinished.Subscribe([this] { UndoAnimationFinished(); });
   // The shuffler gets the executor and its fill gauge; the board hears its
@@ -186,14 +196,18 @@ void BoardScript::MoveMade(const Move& move) {
     undoManager->RegisterMove(move);
     UpdateCommandButtons();
     if (TimerScript) TimerScript->MoveMade(IsSolved());
+  } else if (tutorialManager) {
+    if (Sequence next = tutorialManager->MoveMade(move); next.Valid()) Owner().StartSequence(std::move(next));
   }
-  // In the tutorial the tutorial hears of the move here.
 }
 
 void BoardScript::StepMade() {
   RefreshFrameRate();
-  // The tutorial hears of the step here, in the tutorial state.
-  if (state == State::Regular && TimerScript) TimerScript->StepMade();
+  if (state == State::Tutorial) {
+    if (tutorialManager) tutorialManager->StepMade();
+  } else if (TimerScript) {
+    TimerScript->StepMade();
+  }
 }
 
 void BoardScript::DragFinishedCallback() {
@@ -219,7 +233,15 @@ void BoardScript::StartClicked() {
     if (TimerScript) TimerScript->InitRegular(PuzzleKey);
   } else {
     if (IsSolved()) PlaySolveEffects();
-    // The tutorial's lessons start here, as a sequence on the board's object.
+    if (tutorialManager) {
+      Owner().StartSequence(tutorialManager->StartTutorial());
+    } else {
+      // A scene without the tutorial's parts cannot teach; rather than leave the player on a board that
+      // records nothing for ever, play starts as it would after the tutorial.
+      LogWarn("board '", PuzzleKey, "': the scene lacks a part of the tutorial; starting regular play");
+      if (ReferenceMenu) ReferenceMenu->SetActive(true);
+      TutorialFinished();
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include "board/board_color.h"
 #include "board/board_effects.h"
 #include "board/board_timer.h"
+#include "board/board_tutorial.h"
 #include "board/chain_script.h"
 #include "board/move.h"
 #include "board/move_executor.h"
@@ -26,6 +27,7 @@ class AdaptiveResolutionManager;
 class ArmedButtonScript;
 class MenuScript;
 class SoundPlayer;
+class TutorialManager;
 class TouchSurface;
 class UiButton;
 class UiEventTrigger;
@@ -49,6 +51,7 @@ class BoardScript final : public Component {
   ChainScript* TlbrChain = nullptr;
   ChainScript* TrblChain = nullptr;
   BoardColorObject* BoardColor = nullptr;
+  HandTrail* TrailScript = nullptr;  // the tutorial's hand
   SoundPlayer* AudioScript = nullptr;  // the scene's sound player
   BoardShake* BoardShakeScript = nullptr;
   BoardGrow* BoardGrowScript = nullptr;
@@ -120,12 +123,15 @@ class BoardScript final : public Component {
   const std::vector<int32_t>& SaveBuffer() const { return saveBuffer; }
   MoveExecutor* GetMoveExecutor() const { return moveExecutor.get(); }
   UndoManager* GetUndoManager() const { return undoManager.get(); }
+  // nullptr when the scene lacks a part the tutorial needs.
+  const TutorialManager* GetTutorialManager() const { return tutorialManager.get(); }
   AdaptiveResolutionManager* GetResolutionManager() const { return resolutionManager.get(); }
   // The arrangement text as Save would write it now.
   std::string ArrangementText() const;
 
  private:
   std::unique_ptr<MoveExecutor> moveExecutor;
+  std::unique_ptr<TutorialManager> tutorialManager;
   std::unique_ptr<UndoManager> undoManager;
   State state = State::Tutorial;
   std::unique_ptr<AdaptiveResolutionManager> resolutionManager;

@@ -7,6 +7,7 @@
 #include "platform/core/runtime.h"
 #include "presentation/button_focus_script.h"
 #include "presentation/reference_menu_script.h"
+#include "presentation/scan_script.h"
 #include "presentation/sound_player.h"
 
 namespace zorvane {
@@ -103,5 +104,29 @@ void UiScript::UpdateScale(const glm::vec3& scale) {
   if (ScalerRect) ScalerRect->SetLocalScale(scale);
   if (UiBoardScript) UiBoardScript->UiResize();
 }
+
+// The tutorial needs the reference menu with its button, the scan, the rings and the shuffle button.
+TutorialChrome* UiScript::Tutorial() {
+  const bool complete =
+      ReferenceMenuScript && ReferenceMenuScript->ReferenceButton && ScanScript && ButtonFocusScript && ShuffleButton;
+  return complete ? this : nullptr;
+}
+
+void UiScript::SetReferenceInteractable(bool interactable) {
+  ReferenceMenuScript->ReferenceButton->interactable = interactable;
+}
+
+Event<>& UiScript::OnReferenceClicked() { return ReferenceMenuScript->OnReferenceClicked; }
+void UiScript::BlockUndo(bool blocked) { ReferenceMenuScript->BlockUndo(blocked); }
+void UiScript::BlockRedo(bool blocked) { ReferenceMenuScript->BlockRedo(blocked); }
+void UiScript::BlockSettings(bool blocked) { ReferenceMenuScript->BlockSettings(blocked); }
+void UiScript::CloseReferenceMenu() { ReferenceMenuScript->Close(); }
+void UiScript::ActivateReferenceMenu() { ReferenceMenuScript->Owner().SetActive(true); }
+const SceneObject* UiScript::ReferenceTarget() const { return &ReferenceMenuScript->Owner(); }
+const SceneObject* UiScript::ShuffleTarget() const { return &ShuffleButton->Owner(); }
+void UiScript::FocusButton(const SceneObject* target, float delay) { ButtonFocusScript->FocusButton(target, delay); }
+void UiScript::StopFocus() { ButtonFocusScript->StopFocus(); }
+Sequence UiScript::ScanAnimation() { return ScanScript->Animation(); }
+void UiScript::HideFakeReference() { ScanScript->HideFakeReference(); }
 
 }  // namespace zorvane

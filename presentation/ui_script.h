@@ -19,7 +19,7 @@ class ScanScript;
 class SoundPlayer;
 class UiBoardScript;
 
-class UiScript final : public Component, public BoardChrome {
+class UiScript final : public Component, public BoardChrome, public TutorialChrome {
  public:
   // Share of the remaining way to the target alpha covered per second (clamped per frame).
   static constexpr float ALPHA_RATE = 14.0f;
@@ -57,11 +57,27 @@ class UiScript final : public Component, public BoardChrome {
   void FastEnableUi() override;
   void FastDisableUi() override;
   Event<>* ReferenceClicked() override;
-  void UiTapBlock(bool blocked) { uiTapBlocked = blocked; }
+  TutorialChrome* Tutorial() override;
+  void UiTapBlock(bool blocked) override { uiTapBlocked = blocked; }
   void UiTapHide();
   void UiTapShow();
   void UpdateBaseUi();
   void UpdateScale(const glm::vec3& scale);
+
+  // ---- what the tutorial does with the chrome ---------------------------------
+  void SetReferenceInteractable(bool interactable) override;
+  Event<>& OnReferenceClicked() override;
+  void BlockUndo(bool blocked) override;
+  void BlockRedo(bool blocked) override;
+  void BlockSettings(bool blocked) override;
+  void CloseReferenceMenu() override;
+  void ActivateReferenceMenu() override;
+  const SceneObject* ReferenceTarget() const override;
+  const SceneObject* ShuffleTarget() const override;
+  void FocusButton(const SceneObject* target, float delay) override;
+  void StopFocus() override;
+  Sequence ScanAnimation() override;
+  void HideFakeReference() override;
 
   // ---- read-outs ------------------------------------------------------------
   double ActivityWindow() const { return activityWindow; }

@@ -30,6 +30,7 @@
 #include "scenes/settings_panel.h"
 #include "scenes/start_overlay.h"
 #include "scenes/timer_display.h"
+#include "scenes/tutorial_display.h"
 
 namespace zorvane {
 
@@ -261,6 +262,9 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   // The timer's texts lie under the chrome and the settings panel.
   TimerScript& timer = BuildTimerDisplay(scene, view.Owner());
   board.TimerScript = &timer;
+  // The tutorial's line of text takes the timer's place while the tutorial runs; its hand lies over the board.
+  BuildTutorialText(scene, view.Owner(), board);
+  BuildTutorialTrail(scene, geometry, board);
   // The chrome, under the settings panel; the board binds its command buttons.
   UiScript& chrome = BuildBoardChrome(scene, view.Owner(), *view.Surface, audio, scan, board);
   // The shuffle, its gauge under the chrome's shuffle button, and the shake detector.

@@ -72,8 +72,18 @@ uniform vec2 uSize;
 uniform vec4 uColor;
 uniform int uShape;
 out vec4 fragColor;
+float capsule(vec2 p, vec2 a, vec2 b, float r) {
+  vec2 pa = p - a, ba = b - a;
+  float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+  return length(pa - ba * h) - r;
+}
+float roundBox(vec2 p, vec2 c, vec2 halfSize, float r) {
+  vec2 q = abs(p - c) - (halfSize - vec2(r));
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
 void main() {
   float alpha = 1.0;
+  float shade = 1.0;
   if (uShape == 1) {
     // The hint bar: a capsule of soft light, brightest along its middle and
     // fading out past its edge, so where it shows between and beyond the
@@ -91,8 +101,26 @@ void main() {
     float band = exp(-pow((r - 0.82) / 0.06, 2.0));
     float haze = 0.18 * smoothstep(0.2, 0.8, r);
     alpha = (band + haze) * (1.0 - smoothstep(0.92, 1.0, r));
+  } else if (uShape == 3) {
+    // The hand, in shares of the quad: the index finger up from a fist with
+    // its thumb out to the left, a dark rim so it reads over bright pieces
+    // and dark tray alike, and a faint ring where the fingertip touches.
+    vec2 p = vLocal / max(abs(uSize), vec2(1e-5));
+    float finger = capsule(p, vec2(0.0, -0.02), vec2(0.0, 0.30), 0.075);
+    float fist = roundBox(p, vec2(0.07, -0.2), vec2(0.17, 0.16), 0.08);
+    float thumb = capsule(p, vec2(-0.1, -0.16), vec2(-0.24, -0.02), 0.058);
+    float d = min(min(finger, fist), thumb);
+    float w = fwidth(d) + 1e-4;
+    float body = 1.0 - smoothstep(-w, w, d);
+    float rim = 1.0 - smoothstep(0.025 - w, 0.025 + w, d);
+    float ring = 1.0 - smoothstep(0.012 - w, 0.012 + w, abs(length(p - vec2(0.0, 0.30)) - 0.15));
+    ring *= step(0.0, d - 0.02) * 0.6;
+    float inner = 1.0 - smoothstep(-0.025 - w, -0.025 + w, d);
+    shade = mix(0.2, 1.0, inner);
+    alpha = max(max(body, rim), ring);
+    shade = mix(shade, 1.0, ring * (1.0 - rim));
   }
-  fragColor = vec4(uColor.rgb, uColor.a * alpha);
+  fragColor = vec4(uColor.rgb * shade, uColor.a * alpha);
 }
 )";
 

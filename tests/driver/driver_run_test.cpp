@@ -284,7 +284,9 @@ TEST_F(DriverRun, RunLengthFollowsSecondsAndFps) {
 }
 
 // A board left alone draws nothing once its opening eases have settled; a
-// touch that moves pieces draws again until they are still.
+// touch that moves pieces draws again until they are still. On a first run
+// the tutorial keeps drawing: its scan, the lesson's step, and the hand that
+// shows the drag until the player makes it.
 TEST_F(DriverRun, ABoardAtRestDrawsNoFrame) {
   // The start overlay's rings pulse until it is pressed; play rests after that.
   const std::string start = ::zorvane::testing::StartTapReplay(1080, 1920);
@@ -305,10 +307,15 @@ TEST_F(DriverRun, ABoardAtRestDrawsNoFrame) {
       };
       const double settled = drawn("3", started);
       EXPECT_GT(settled, 0);
+      if (tutorial[0] == '0') {
+        // The scan runs from one to about four seconds after the press, and the hand loops from about 6.7 s.
+        EXPECT_GT(drawn("4", started), settled + 30);
+        EXPECT_GT(drawn("9", started), drawn("8", started) + 30);
+        continue;
+      }
       // The opening eases, the start's effects and the overlay's fade settle within two seconds.
       EXPECT_LT(settled, 120);
       EXPECT_EQ(drawn("8", started), settled);
-      if (tutorial[0] == '0') continue;
       // A drag along the board's lowest rows rolls a row: new pictures, then rest again.
       const std::string replay = WriteInput("drag.txt", start +
                                                             "3.0 down 425 1120\n3.1 move 525 1120\n3.2 move 625 1120\n"
@@ -338,8 +345,17 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   ASSERT_TRUE(s.IsObject());
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
                                                 "haptics", "render", "locale", "ui", "frameRate", "sceneLoads",
-                                                "shuffle", "timer"}));
+                                                "shuffle", "timer", "tutorial"}));
   EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
+  // Before the start press the tutorial has not begun; its hand is hidden.
+  const Json& tutorial = *s.Find("tutorial");
+  EXPECT_EQ(tutorial.Keys(), (std::vector<std::string>{"stage", "chain", "hand"}));
+  EXPECT_EQ(tutorial.Find("stage")->Str(), "NotStarted");
+  EXPECT_TRUE(tutorial.Find("chain")->IsNull());
+  EXPECT_EQ(tutorial.Find("hand")->Keys(), (std::vector<std::string>{"alpha", "screen"}));
+  EXPECT_EQ(tutorial.Find("hand")->Find("alpha")->Number(), 0);
+  ASSERT_TRUE(tutorial.Find("hand")->Find("screen")->IsArray());
+  EXPECT_EQ(tutorial.Find("hand")->Find("screen")->Array().size(), 2u);
   const Json& timer = *s.Find("timer");
   EXPECT_EQ(timer.Keys(), (std::vector<std::string>{"state", "enabled"}));
   EXPECT_EQ(timer.Find("state")->Str(), "WaitingForScramble");

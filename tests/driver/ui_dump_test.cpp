@@ -289,11 +289,12 @@ TEST_F(UiDump, TheNewFieldsComeAfterTheOldOnes) {
   const Json state = Dump("state.json");
   EXPECT_EQ(state.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs",
                                                     "sounds", "haptics", "render", "locale", "ui", "frameRate",
-                                                    "sceneLoads", "shuffle", "timer"}));
+                                                    "sceneLoads", "shuffle", "timer", "tutorial"}));
   EXPECT_TRUE(state.Find("ui")->Array().empty());
-  // No board, so no shuffler and no timer.
+  // No board, so no shuffler, no timer and no tutorial.
   EXPECT_TRUE(state.Find("shuffle")->IsNull());
   EXPECT_TRUE(state.Find("timer")->IsNull());
+  EXPECT_TRUE(state.Find("tutorial")->IsNull());
   // Nothing asked for a rate: as fast as the back end can.
   EXPECT_TRUE(state.Find("frameRate")->IsInt());
   EXPECT_LE(state.Find("frameRate")->Number(), 0);

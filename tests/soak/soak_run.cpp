@@ -24,6 +24,7 @@
 
 #include "board/board_arrangement.h"
 #include "board/board_script.h"
+#include "board/tutorial_manager.h"
 #include "board/slot_script.h"
 #include "board/tetra_script.h"
 #include "features/game_settings.h"
@@ -410,6 +411,13 @@ class Soak {
     if (writesAtSolve_ && store_.TextWrites() == *writesAtSolve_) return;
     // An undo, a redo or a shuffle under way (a stray tap can start one) saves when it ends.
     if (rt().Sequences().RunningCount() > 0) return;
+    // In a lesson of the tutorial the board shows the game's step until the
+    // player turns it back; that step is never saved (an unfinished tutorial
+    // starts again from the solved board), so the store lags until the
+    // player's drag ends and saves.
+    if (const TutorialManager* tutorial = board_->GetTutorialManager();
+        tutorial && board_->GetState() == BoardScript::State::Tutorial && tutorial->LessonChain())
+      return;
     writesAtSolve_.reset();
     const std::string onBoard = board_->ArrangementText();
     if (!store_.HasKey(board_->SaveKey())) {
