@@ -14,9 +14,9 @@ namespace {
 // Over the pieces' tips and the solve pulse, so nothing on the board hides the
 // hand.
 constexpr float HAND_HEIGHT = 2.5f;
-// The hand's size in slot spacings, and where its fingertip lies in its quad
-// (the hand shape's own).
-constexpr float HAND_SIZE = 1.5f;
+// The hand's size in scene units, the same on every board so it reads as a
+// finger, and where its fingertip lies in its quad (the hand shape's own).
+constexpr float HAND_SIZE = 1.4f;
 constexpr float FINGERTIP_SHARE = 0.30f;
 
 // The text hangs from the point the timer's texts hang from after the
@@ -50,7 +50,7 @@ TrailScript& BuildTutorialTrail(Scene& scene, const BoardGeometry& geometry, Boa
   SceneObject& hand = scene.CreateObject("Hand", &trailObject);
   SceneObject& rotator = scene.CreateObject("Hand Rotator", &hand);
   SceneObject& spriteObject = scene.CreateObject("Hand Sprite", &rotator);
-  const float size = HAND_SIZE * geometry.spacing;
+  const float size = HAND_SIZE;
   spriteObject.SetLocalPosition({0, 0, -FINGERTIP_SHARE * size});
   SpriteRenderer& sprite = spriteObject.AddComponent<SpriteRenderer>("tutorial-hand");
   sprite.size = {size, size};
