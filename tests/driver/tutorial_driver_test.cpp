@@ -135,7 +135,9 @@ struct Board {
 class TutorialDriver : public ::testing::TestWithParam<const char*> {
  protected:
   // One headless first run on the test's own store: `replay` after the start
-  // tap, cut at `seconds`.
+  // tap, cut at `seconds`. At twenty frames a second: the tutorial's waits are
+  // a tenth of a second or more and the drags move once a frame, and a run
+  // costs a third of one at sixty.
   Json Run(const std::string& replay, double seconds, const std::string& flags = "", bool withStartTap = true) {
     const fs::path dump = dir_ / "dump.json";
     const fs::path replayFile = dir_ / "replay.txt";
@@ -143,10 +145,10 @@ class TutorialDriver : public ::testing::TestWithParam<const char*> {
     std::ostringstream s;
     s.precision(17);
     s << seconds;
-    const std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam() + " " +
-                                flags + " --replay " + ShellQuote(replayFile.string()) + " --seconds " + s.str() +
-                                " --dump-state " + ShellQuote(dump.string()) + " >/dev/null 2>" +
-                                ShellQuote((dir_ / "stderr").string()) + " </dev/null";
+    const std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --fps 20 --scene " +
+                                GetParam() + " " + flags + " --replay " + ShellQuote(replayFile.string()) +
+                                " --seconds " + s.str() + " --dump-state " + ShellQuote(dump.string()) +
+                                " >/dev/null 2>" + ShellQuote((dir_ / "stderr").string()) + " </dev/null";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(dir_ / "stderr");
     const auto json = JsonReader::Parse(ReadFile(dump));
