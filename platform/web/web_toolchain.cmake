@@ -24,6 +24,11 @@ target_include_directories(glm::glm SYSTEM INTERFACE ${host_headers})
 # The game's coroutines hand over to each other by symmetric transfer, which
 # WebAssembly does as a tail call (Chromium 112, Firefox 121, Safari 18.2 on).
 add_compile_options(-mtail-call)
+# Float-to-int conversions, sign extension and memory copies as single
+# instructions rather than guarded sequences and library loops; every browser
+# with tail calls has them.
+add_compile_options(-mnontrapping-fptoint -msign-ext -mbulk-memory)
+add_link_options(-mnontrapping-fptoint -msign-ext -mbulk-memory)
 
 # The native build's web assets (fonts cut to the game's glyphs, trimmed
 # models, the manifest's icons); a native build without fontTools has only
