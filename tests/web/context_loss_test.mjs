@@ -1,10 +1,11 @@
 // A GPU context the browser takes away and gives back: the game plays on
 // meanwhile and draws the board again once the context is back.
-import { withPhone, waitForGame, waitForState, pressStart, state, slotColours, check } from './phone.mjs';
+import { withPhone, openAfterTutorial, waitForState, pressStart, state, slotColours, check } from './phone.mjs';
 
 await withPhone('context-loss', async ({ page, url }) => {
-  await page.goto(url);
-  await waitForGame(page);
+  // After the tutorial: a first run's opening scan and lessons light and dim
+  // the pieces, so two looks at the board a few seconds apart would differ.
+  await openAfterTutorial(page, url);
   await pressStart(page);
   await page.waitForTimeout(1000);  // the overlay's fade is over
   const before = await slotColours(page);
