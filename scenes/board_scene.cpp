@@ -26,6 +26,7 @@
 #include "scenes/board_rolls.h"
 #include "scenes/board_shuffle.h"
 #include "scenes/board_view_layout.h"
+#include "scenes/fade_cover.h"
 #include "scenes/scene_assets.h"
 #include "scenes/settings_panel.h"
 #include "scenes/start_overlay.h"
@@ -282,6 +283,8 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   const StartOverlayParts start = BuildStartOverlay(scene);
   board.StartScript = start.overlay;
   chrome.ButtonFocusScript = start.focusRings;
+  // The board comes up out of the dark the menu closed to.
+  BuildFadeCover(scene);
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];
