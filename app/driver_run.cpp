@@ -111,6 +111,10 @@ class ReplayFeed {
         rt_.GetDisplay().SetScreenSize(e.screen.x, e.screen.y);
         continue;
       }
+      if (e.kind == ReplayEventKind::Key) {
+        rt_.Keys().Deliver({e.key, e.keyDown});
+        continue;
+      }
       const PointerPhase phase = e.action == PointerAction::Down ? PointerPhase::Down
                                  : e.action == PointerAction::Up ? PointerPhase::Up
                                                                  : PointerPhase::Move;

@@ -21,7 +21,7 @@ void Keyboard::Deliver(const KeyInput& key) {
 bool Keyboard::IsDown(std::string_view name) const { return down_.find(name) != down_.end(); }
 
 void Keyboard::ReleaseAll() {
-  const std::vector<std::string> held(down_.begin(), down_.end());
+  const std::vector<std::string> held = Held();
   for (const std::string& name : held) Deliver({name, false});
 }
 

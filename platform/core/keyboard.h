@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/event.h"
 
@@ -22,6 +23,8 @@ class Keyboard {
   // told again: a window that lost a release must not leave a key stuck.
   void Deliver(const KeyInput& key);
   bool IsDown(std::string_view name) const;
+  // The keys held now, by name.
+  std::vector<std::string> Held() const { return {down_.begin(), down_.end()}; }
   // Forgets every key held (the window lost the focus).
   void ReleaseAll();
 
