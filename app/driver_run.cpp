@@ -309,7 +309,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
               " with a new picture) in scene '", rt.Scenes().ActiveSceneName(), "', ", feed.Delivered(),
               " replay event(s)");
       if (!o.dumpStatePath.empty()) {
-        const std::string state = StateDump(platform, RenderStateOf(pictures), sceneLoads.Activations());
+        const std::string state = StateDump(platform, RenderStateOf(pictures), sceneLoads.Activations(), &sceneLoads.Sounds());
         if (std::string why = WriteOutput(o.dumpStatePath, state); !why.empty()) {
           LogError("--dump-state: ", why);
           status = 1;

@@ -210,6 +210,29 @@ TEST_P(SceneFlowBack, TheBoardIsAsItWasLeftWhenItIsOpenedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, SceneFlowBack, ::testing::Values("Button", "Escape"));
 
+// The intro's sounds stay in the dump after the menu and a board replace it,
+// and the switch silences them.
+TEST_F(SceneFlow, TheIntrosSoundsAreKeptAcrossSceneChangesAndSilencedByTheSwitch) {
+  const Json menu = Run({"--seconds", "4.5"});
+  const std::string tap = TapOn(menu, "EasyButton", 5.0);
+  ForgetStore();
+  const Json played = Run({"--seconds", "6.5"}, tap);
+  ASSERT_EQ(played.Find("scene")->Str(), "EasyScene");
+  std::vector<std::string> names;
+  double last = 0;
+  for (const Json& s : played.Find("sounds")->Array()) {
+    const double t = s.Find("time")->Number();
+    EXPECT_GE(t, last);
+    last = t;
+    if (t < 2.25) names.push_back(s.Find("sfx")->Str());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Snap1", "Snap2", "Snap1", "Snap2", "Dong"}));
+
+  ForgetStore();
+  const Json silent = Run({"--seconds", "3", "--set", "v1.0-sfx=0"});
+  EXPECT_TRUE(silent.Find("sounds")->Array().empty());
+}
+
 TEST_F(SceneFlow, TheBackKeyDoesNothingOnTheMenu) {
   const Json state = Run({"--scene", "DifficultyScene", "--seconds", "2"}, "1.000 key Escape down\n1.050 key Escape up\n");
   EXPECT_EQ(Loads(state).size(), 1u);
