@@ -94,11 +94,19 @@ export async function withPhone(name, body, { browserArgs = [] } = {}) {
   }
 }
 
-// Waits until the game has drawn its board and the hook answers.
+// Waits until the page shows the game and the hook answers; the game opens
+// on its intro, which hands over to the difficulty menu, where the easy
+// board is chosen; then waits until that board is drawn.
 export async function waitForGame(page) {
   await page.waitForFunction(() => {
     const s = window.zorvane && window.zorvane.state();
-    return s && s.board && s.render.framesDrawn > 0 && document.getElementById('status').classList.contains('gone');
+    return s && s.render.framesDrawn > 0 && document.getElementById('status').classList.contains('gone');
+  }, null, { timeout: 60000 });
+  const s = await waitForState(page, (x) => x.board || x.scene === 'DifficultyScene', 'the difficulty menu', 60000);
+  if (!s.board) await pressWhenReachable(page, 'EasyButton');
+  await page.waitForFunction(() => {
+    const x = window.zorvane && window.zorvane.state();
+    return x && x.board && x.render.framesDrawn > 0;
   }, null, { timeout: 60000 });
 }
 
