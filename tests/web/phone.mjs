@@ -103,11 +103,18 @@ export async function waitForGame(page) {
     return s && s.render.framesDrawn > 0 && document.getElementById('status').classList.contains('gone');
   }, null, { timeout: 60000 });
   const s = await waitForState(page, (x) => x.board || x.scene === 'DifficultyScene', 'the difficulty menu', 60000);
-  if (!s.board) await pressWhenReachable(page, 'EasyButton');
+  if (!s.board) {
+    // The hard choice turns upright last; the menu has settled a moment later.
+    await waitForState(page, (x) => x.ui.some((u) => u.name === 'HardButton' && u.reachable), 'the menu to settle');
+    await page.waitForTimeout(1000);
+    await pressWhenReachable(page, 'EasyButton');
+  }
   await page.waitForFunction(() => {
     const x = window.zorvane && window.zorvane.state();
     return x && x.board && x.render.framesDrawn > 0;
   }, null, { timeout: 60000 });
+  // The board comes up from under a cover that clears in under half a second.
+  await page.waitForTimeout(700);
 }
 
 // Opens the page as a player who has been through the tutorial comes back
