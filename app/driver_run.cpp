@@ -111,6 +111,10 @@ class ReplayFeed {
         rt_.GetDisplay().SetScreenSize(e.screen.x, e.screen.y);
         continue;
       }
+      if (e.kind == ReplayEventKind::Key) {
+        rt_.Keys().Deliver({e.key, e.keyDown});
+        continue;
+      }
       const PointerPhase phase = e.action == PointerAction::Down ? PointerPhase::Down
                                  : e.action == PointerAction::Up ? PointerPhase::Up
                                                                  : PointerPhase::Move;
@@ -305,7 +309,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
               " with a new picture) in scene '", rt.Scenes().ActiveSceneName(), "', ", feed.Delivered(),
               " replay event(s)");
       if (!o.dumpStatePath.empty()) {
-        const std::string state = StateDump(platform, RenderStateOf(pictures), sceneLoads.Activations());
+        const std::string state = StateDump(platform, RenderStateOf(pictures), sceneLoads.Activations(), &sceneLoads.Sounds());
         if (std::string why = WriteOutput(o.dumpStatePath, state); !why.empty()) {
           LogError("--dump-state: ", why);
           status = 1;

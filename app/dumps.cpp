@@ -162,36 +162,34 @@ std::unordered_map<size_t, double> StopTimes(const std::deque<AudioEvent>& event
 // recorder is the process's (a sound device passes everything on to it); its
 // events carry source ids that are never reused, so only this scene's
 // sources count.
-void WriteSounds(JsonWriter& out, const BoardScript* board) {
+void WriteSounds(JsonWriter& out, const BoardScript* board, const SoundNames* known) {
   out.BeginArray();
   const AudioScript* audio = board ? dynamic_cast<const AudioScript*>(board->AudioScript) : nullptr;
   const auto* recorder = dynamic_cast<const RecordingAudioOutput*>(&AudioOutput::Instance());
   if (!recorder) recorder = &StandInAudioRecorder();
+  // Without the run's names, the active board's own.
+  SoundNames names;
+  if (known) names = *known;
   if (audio) {
-    std::unordered_map<uint64_t, std::string_view> effects;
-    // In array order, as the player's own lookup: a later entry wins.
     for (const AudioScript::AudioEntry& e : audio->AudioEntries)
-      if (e.AudioSource) effects[e.AudioSource->Id()] = SfxTypeName(e.SfxType);
-    const uint64_t snapSource = audio->SfxAudioSource ? audio->SfxAudioSource->Id() : 0;
-    const std::string_view snapName =
-        audio->SnapClipGroup ? SfxGroupTypeName(audio->SnapClipGroup->SfxGroupType) : std::string_view();
-    const std::deque<AudioEvent>& events = recorder->Events();
-    const std::unordered_map<size_t, double> stops = StopTimes(events);
-    for (size_t i = 0; i < events.size(); ++i) {
-      const AudioEvent& e = events[i];
-      std::string_view name;
-      if (e.kind == AudioEventKind::OneShot && snapSource != 0 && e.sourceId == snapSource) {
-        name = snapName;
-      } else if (e.kind == AudioEventKind::Play) {
-        if (const auto it = effects.find(e.sourceId); it != effects.end()) name = it->second;
-      }
-      if (name.empty()) continue;
-      out.BeginObject();
-      out.Key("time").Number(e.time);
-      out.Key("sfx").String(name);
-      if (const auto stop = stops.find(i); stop != stops.end()) out.Key("stopped").Number(stop->second);
-      out.EndObject();
-    }
+      if (e.AudioSource) names.plays[e.AudioSource->Id()] = SfxTypeName(e.SfxType);
+    if (audio->SfxAudioSource && audio->SnapClipGroup)
+      names.oneShots[audio->SfxAudioSource->Id()] = SfxGroupTypeName(audio->SnapClipGroup->SfxGroupType);
+  }
+  const std::deque<AudioEvent>& events = recorder->Events();
+  const std::unordered_map<size_t, double> stops = StopTimes(events);
+  for (size_t i = 0; i < events.size(); ++i) {
+    const AudioEvent& e = events[i];
+    const std::unordered_map<uint64_t, std::string>* by =
+        e.kind == AudioEventKind::OneShot ? &names.oneShots : e.kind == AudioEventKind::Play ? &names.plays : nullptr;
+    if (!by) continue;
+    const auto it = by->find(e.sourceId);
+    if (it == by->end()) continue;
+    out.BeginObject();
+    out.Key("time").Number(e.time);
+    out.Key("sfx").String(it->second);
+    if (const auto stop = stops.find(i); stop != stops.end()) out.Key("stopped").Number(stop->second);
+    out.EndObject();
   }
   out.EndArray();
 }
@@ -299,14 +297,15 @@ std::string LayoutDump(Runtime& runtime, int screenWidth, int screenHeight) {
 }
 
 std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
-                      const std::vector<SceneActivation>& sceneLoads) {
+                      const std::vector<SceneActivation>& sceneLoads, const SoundNames* sounds) {
   const Display& display = platform.GetRuntime().GetDisplay();
   return StateDump(platform.GetRuntime(), platform.Prefs(), platform.Haptic().Entries().size(), render, sceneLoads,
-                   display.Width(), display.Height());
+                   display.Width(), display.Height(), sounds);
 }
 
 std::string StateDump(Runtime& rt, const PreferenceStore& prefs, uint64_t hapticRequests, const RenderState& render,
-                      const std::vector<SceneActivation>& sceneLoads, int uiWidth, int uiHeight) {
+                      const std::vector<SceneActivation>& sceneLoads, int uiWidth, int uiHeight,
+                      const SoundNames* sounds) {
   Scene* scene = rt.Scenes().ActiveScene();
   const BoardScript* board = FindBoard(scene);
   const UndoManager* undo = board ? board->GetUndoManager() : nullptr;
@@ -327,7 +326,7 @@ std::string StateDump(Runtime& rt, const PreferenceStore& prefs, uint64_t haptic
   out.Key("prefs");
   WritePrefs(out, prefs);
   out.Key("sounds");
-  WriteSounds(out, board);
+  WriteSounds(out, board, sounds);
   out.Key("haptics").UInt(hapticRequests);
   out.Key("render").BeginObject();
   out.Key("bloom").Number(render.bloom);

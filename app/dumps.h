@@ -67,8 +67,10 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
 // "Finished"), "chain" (the current chain lesson's chain id, or null) and
 // "hand" ({"alpha", "screen" [x, y] in pixels from the top-left}, or null
 // for a scene without the hand).
+// `sounds` names the sounds of every scene the run has shown; without it,
+// only the active board's are listed.
 std::string StateDump(HeadlessPlatform& platform, const RenderState& render = {},
-                      const std::vector<SceneActivation>& sceneLoads = {});
+                      const std::vector<SceneActivation>& sceneLoads = {}, const SoundNames* sounds = nullptr);
 
 // The same dumps from any back end: its runtime, its store, and how many
 // haptic requests it has had. The state dump's "ui" is measured against a
@@ -77,6 +79,6 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render = {}
 std::string LayoutDump(Runtime& runtime, int screenWidth, int screenHeight);
 std::string StateDump(Runtime& runtime, const PreferenceStore& prefs, uint64_t hapticRequests,
                       const RenderState& render, const std::vector<SceneActivation>& sceneLoads, int uiWidth,
-                      int uiHeight);
+                      int uiHeight, const SoundNames* sounds = nullptr);
 
 }  // namespace zorvane

@@ -62,23 +62,51 @@ bool ParseSide(std::string_view text, int& out) {
   return ec == std::errc() && ptr == end && out >= 1 && out <= MAX_SCREEN_SIDE;
 }
 
+// Empty when the time field is a time of the run; else what is wrong with it.
+std::string ReadTime(std::string_view field, double& time) {
+  const Real read = ParseReal(field, time);
+  if (read == Real::NotANumber) return "time " + Quoted(field) + " is not a number of seconds";
+  if (field.starts_with('-') && (read == Real::OutOfRange || time < 0)) return "time " + Quoted(field) + " is negative";
+  if (read == Real::OutOfRange || time > MAX_RUN_SECONDS)
+    return "time " + Quoted(field) + " is past the longest run (" + FormatNumber(MAX_RUN_SECONDS) + " s)";
+  return {};
+}
+
+// "T key NAME down|up". A name may hold spaces ("Left Shift", "Keypad
+// Enter"): it is everything between "key" and the last field, its inner
+// spaces as written.
+std::string ReadKey(const std::vector<std::string_view>& f, std::optional<ReplayEvent>& event) {
+  if (f.size() < 4) return "expected 'T key NAME down|up', found only " + std::to_string(f.size()) + " field(s)";
+  ReplayEvent e;
+  e.kind = ReplayEventKind::Key;
+  if (std::string problem = ReadTime(f[0], e.time); !problem.empty()) return problem;
+  const std::string_view press = f.back();
+  if (press == "down") {
+    e.keyDown = true;
+  } else if (press == "up") {
+    e.keyDown = false;
+  } else {
+    return "key event " + Quoted(press) + " after the key's name (expected down or up)";
+  }
+  const std::string_view first = f[2], last = f[f.size() - 2];
+  e.key.assign(first.data(), static_cast<size_t>(last.data() + last.size() - first.data()));
+  event = e;
+  return {};
+}
+
 // Empty when the line holds an event or nothing; else what is wrong with it.
 std::string ReadLine(std::string_view line, int& screenHeight, std::optional<ReplayEvent>& event) {
   const size_t hash = line.find('#');
   if (hash != std::string_view::npos) line = line.substr(0, hash);
   const std::vector<std::string_view> f = Fields(line);
   if (f.empty()) return {};
+  if (f.size() >= 2 && f[1] == "key") return ReadKey(f, event);
   if (f.size() < 4)
     return "expected 'T down|move|up X Y' or 'T resize W H', found only " + std::to_string(f.size()) + " field(s)";
   if (f.size() > 4) return "unexpected " + Quoted(f[4]) + " after the four fields of " + Quoted(f[1], 8) + " line";
 
   ReplayEvent e;
-  const Real time = ParseReal(f[0], e.time);
-  if (time == Real::NotANumber) return "time " + Quoted(f[0]) + " is not a number of seconds";
-  if (f[0].starts_with('-') && (time == Real::OutOfRange || e.time < 0))
-    return "time " + Quoted(f[0]) + " is negative";
-  if (time == Real::OutOfRange || e.time > MAX_RUN_SECONDS)
-    return "time " + Quoted(f[0]) + " is past the longest run (" + FormatNumber(MAX_RUN_SECONDS) + " s)";
+  if (std::string problem = ReadTime(f[0], e.time); !problem.empty()) return problem;
   if (f[1] == "down") {
     e.action = PointerAction::Down;
   } else if (f[1] == "move") {

@@ -14,9 +14,9 @@ namespace zorvane {
 
 enum class PointerAction { Down, Move, Up };
 
-// What a replay line does: move the pointer, or change the screen's size
-// (the window resized, the phone turned).
-enum class ReplayEventKind { Pointer, Resize };
+// What a replay line does: move the pointer, change the screen's size (the
+// window resized, the phone turned), or press or release a key.
+enum class ReplayEventKind { Pointer, Resize, Key };
 
 struct ReplayEvent {
   double time = 0;  // seconds of game time from the start of the run
@@ -26,6 +26,8 @@ struct ReplayEvent {
   // takes them, on the screen in force at the event's time.
   glm::vec2 position{0};
   glm::ivec2 screen{0};  // Resize: the new screen size in pixels
+  std::string key;       // Key: its name as the desktop names it ("Escape", "Left Shift")
+  bool keyDown = true;   // Key: pressed, or released
   int line = 0;          // where the event stands in its file
 };
 
@@ -44,7 +46,9 @@ inline constexpr float MAX_REPLAY_COORDINATE = 1e6f;
 
 // One event a line, "T down|move|up X Y", X and Y from the top-left corner
 // with y down, or "T resize W H", the screen's new size in pixels (later
-// positions are on that screen); '#' starts a comment. Times never go back:
+// positions are on that screen), or "T key NAME down|up", a key pressed or
+// released, NAME as the desktop names keys; '#' starts a comment (so the
+// key named "#" cannot be replayed). Times never go back:
 // an event before the one above it is refused, events at one time play in
 // file order. `name` is what messages call the file; `screenHeight` is the
 // screen's height at the start.

@@ -80,6 +80,12 @@ void ReplayRecorder::ScreenChanged(double time, int w, int h) {
   Write(Fixed(time, 6) + " resize " + std::to_string(w) + " " + std::to_string(h));
 }
 
+void ReplayRecorder::KeyChanged(double time, const std::string& name, bool down) {
+  // A name with a '#' would read back as a comment; such a key cannot be replayed.
+  if (name.empty() || name.find('#') != std::string::npos || name.find('\n') != std::string::npos) return;
+  Write(Fixed(time, 6) + " key " + name + (down ? " down" : " up"));
+}
+
 bool ReplayRecorder::Good() const { return !failed_; }
 
 }  // namespace zorvane

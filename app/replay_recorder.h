@@ -33,6 +33,8 @@ class ReplayRecorder {
   void Record(double time, PointerAction action, const glm::vec2& position, int screenHeight);
   // A "resize" line, so playback changes the screen where the window did.
   void ScreenChanged(double time, int screenWidth, int screenHeight);
+  // A "key" line: the key's name as the desktop names it, pressed or released.
+  void KeyChanged(double time, const std::string& name, bool down);
   // False once a write has failed (the disk filled up, the file went away).
   bool Good() const;
   const std::string& Path() const { return path_; }

@@ -93,6 +93,9 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
     }
     recorder->Record(rt.Now(), ActionOf(input.phase), input.position, display.Height());
   });
+  app->OnKey.Subscribe([&](const KeyInput& key) {
+    if (recorder) recorder->KeyChanged(rt.Now(), key.name, key.down);
+  });
 
   // A replay plays into the window as if the player's hand made it, from the
   // first frame after the board has started (frame 1 loads, frame 2 starts).
@@ -116,6 +119,10 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
         // still taken as the replay gives them.
         if (!toldResize) LogInfo("--replay: line ", e.line, ": the window is not resized to play a resize");
         toldResize = true;
+        continue;
+      }
+      if (e.kind == ReplayEventKind::Key) {
+        app->InjectKey({e.key, e.keyDown});
         continue;
       }
       const PointerPhase phase = e.action == PointerAction::Down ? PointerPhase::Down

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/board_script.h"
+#include "features/fade_script.h"
 #include "features/menu_script.h"
 #include "features/timer_script.h"
 #include "input/input_layout_data.h"
@@ -18,6 +19,7 @@
 #include "presentation/scaler_script.h"
 #include "presentation/start_script.h"
 #include "presentation/ui_script.h"
+#include "scenes/back_button.h"
 #include "scenes/board_audio.h"
 #include "scenes/board_chrome.h"
 #include "scenes/board_effects.h"
@@ -26,6 +28,7 @@
 #include "scenes/board_rolls.h"
 #include "scenes/board_shuffle.h"
 #include "scenes/board_view_layout.h"
+#include "scenes/fade_cover.h"
 #include "scenes/scene_assets.h"
 #include "scenes/settings_panel.h"
 #include "scenes/start_overlay.h"
@@ -282,6 +285,10 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   const StartOverlayParts start = BuildStartOverlay(scene);
   board.StartScript = start.overlay;
   chrome.ButtonFocusScript = start.focusRings;
+  // The board comes up out of the dark the menu closed to.
+  FadeScript& fade = BuildFadeCover(scene);
+  // The way back to the menu closes the same cover again.
+  BuildBackButton(scene, *fade.FadeImage);
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];

@@ -1,8 +1,9 @@
 # Makes the README's screenshots with the release binary (make play builds
 # it): the start overlay, solved boards, a scrambled board caught mid-roll,
-# the scrambled board with the command fan open, and the settings panel.
+# the scrambled board with the command fan open, and the settings panel;
+# before them the intro and the difficulty menu.
 #   python3 scripts/make_screenshots.py docs
-# writes docs/{easy,hard}-start.png, docs/{easy,hard}-solved.png,
+# writes docs/intro.png, docs/difficulty.png, docs/{easy,hard}-start.png, docs/{easy,hard}-solved.png,
 # docs/{easy,hard}-roll.png, docs/{easy,hard}-fan.png and docs/{easy,hard}-settings.png.
 import json, os, subprocess, sys, tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -14,6 +15,11 @@ env = dict(os.environ, SDL_VIDEODRIVER='offscreen')
 def run(args):
     subprocess.run([R, '--headless', '--screen', '%dx%d' % (W, H), '--set', 'v1.0-tutorial=1'] + args, check=True, env=env,
                    stderr=subprocess.DEVNULL)
+
+# The intro once the name has risen, and the menu once both choices face
+# the player, the easy board with a personal best to show.
+run(['--seconds', '2.0', '--screenshot', '1.9:%s/intro.png' % OUT])
+run(['--set-text', 'Easy-PB-Key-V1.0=00:01:07.4200000', '--seconds', '4.6', '--screenshot', '4.5:%s/difficulty.png' % OUT])
 
 # Play begins with a press on the start button in the middle of the screen.
 START = ['0.300 down %.2f %.2f' % (W / 2, H / 2), '0.350 up %.2f %.2f' % (W / 2, H / 2)]

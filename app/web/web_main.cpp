@@ -87,7 +87,8 @@ int main() {
   SetPageHook(
       [a] {
         return StateDump(a->GetRuntime(), a->Prefs(), a->Haptic().Count(), RenderStateOf(a->Pictures()),
-                         TheGame().sceneLoads->Activations(), CssPixels(a->CssWidth()), CssPixels(a->CssHeight()));
+                         TheGame().sceneLoads->Activations(), CssPixels(a->CssWidth()), CssPixels(a->CssHeight()),
+                         &TheGame().sceneLoads->Sounds());
       },
       [a] { return LayoutDump(a->GetRuntime(), CssPixels(a->CssWidth()), CssPixels(a->CssHeight())); });
   app.Start();

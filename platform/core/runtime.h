@@ -26,6 +26,7 @@
 #include "platform/core/display.h"
 #include "platform/core/event.h"
 #include "platform/core/game_time.h"
+#include "platform/core/keyboard.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/sequence.h"
@@ -69,6 +70,9 @@ class Runtime {
   const std::string& DecimalSeparator() const { return decimalSeparator_; }
   void SetDecimalSeparator(std::string_view separator);
 
+  // The keys the back end delivers, at the start of a frame as pointer input is.
+  Keyboard& Keys() { return keys_; }
+
   void RunFrame();
   // Runs frames until `seconds` of game time have passed.
   void RunFor(double seconds);
@@ -87,6 +91,7 @@ class Runtime {
   std::string decimalSeparator_{DEFAULT_DECIMAL_SEPARATOR};
   FrameTime time_;
   uint64_t framesRun_ = 0;
+  Keyboard keys_;
   SequenceScheduler sequences_{time_};
   DelayedCalls delayed_{time_};
   // Last, so scenes are unloaded while the scheduler and calls still exist.

@@ -108,6 +108,8 @@ void SdlApp::FrameBegin() {
           // progress will not hear its release, so it ends here.
           prefs_.Save();
           if (auto up = pointer_.Release()) Deliver(*up);
+          // Nor will a key held down hear its release.
+          for (const std::string& name : runtime_->Keys().Held()) DeliverKey({name, false});
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -126,8 +128,20 @@ void SdlApp::FrameBegin() {
       }
       continue;
     }
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.repeat == 0) {
+      DeliverKey({SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN});
+      continue;
+    }
     if (auto input = pointer_.Map(e, Metrics())) Deliver(*input);
   }
+}
+
+void SdlApp::DeliverKey(const KeyInput& key) {
+  Keyboard& keys = runtime_->Keys();
+  // Told once a change, as the game hears it.
+  if (key.name.empty() || keys.IsDown(key.name) == key.down) return;
+  OnKey.Raise(key);
+  keys.Deliver(key);
 }
 
 void SdlApp::Render() {

@@ -64,10 +64,15 @@ class SdlApp {
   // Pointer input from elsewhere than the window (a replay), taken as if the
   // player had made it: in drawable pixels from the bottom-left corner.
   void Inject(const PointerInput& input) { Deliver(input); }
+  // A key from elsewhere than the window, likewise.
+  void InjectKey(const KeyInput& key) { DeliverKey(key); }
 
   // Each pointer input as it is delivered to the game, in drawable pixels
   // from the bottom-left corner; the frame's game time is Runtime::Now().
   Event<PointerInput> OnPointer;
+  // Each key press and release as it is delivered to the game (repeats of a
+  // held key are not), by SDL's name for the key.
+  Event<KeyInput> OnKey;
   // After the scene is drawn and before it is shown: the time to read it back.
   Event<> OnFrameDrawn;
   // Asked before each frame's picture is compared; a handler that returns
@@ -78,6 +83,7 @@ class SdlApp {
   uint64_t FramesDrawn() const { return pictures_.FramesDrawn(); }
 
  private:
+  void DeliverKey(const KeyInput& key);
   explicit SdlApp(const SdlAppOptions& options);
   void FrameBegin();
   void Render();

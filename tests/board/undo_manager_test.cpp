@@ -232,6 +232,8 @@ TEST_F(BoardUndo, UndoAndRedoSaveTheArrangementWhenThePlaybackEnds) {
 }
 
 TEST_F(BoardUndo, NothingToUndoOrRedoDoesNothing) {
+  // The board's fade-in is over by then, so only what the presses start counts.
+  run->Frames(30);
   const size_t running = run->rt().Sequences().RunningCount();
   board().Undo();
   board().Redo();

@@ -206,7 +206,7 @@ class BoardRender : public ::testing::Test {
   void Run(std::vector<std::string> args) {
     args.insert(args.begin(), {"--set", "v1.0-tutorial=1"});
     std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY);
-    for (const std::string& a : args) command += " " + ShellQuote(a);
+    for (const std::string& a : ::zorvane::testing::OnBoard(args)) command += " " + ShellQuote(a);
     command += " >" + ShellQuote(Path("stdout")) + " 2>" + ShellQuote(Path("stderr")) + " </dev/null";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0)

@@ -31,7 +31,7 @@ int Shell(const std::string& command) {
 TEST(DesktopSound, TheWindowIsSilentUntilTheStartPressAndAgainUntilADragsFirstStep) {
   const TestFolder root;
   const std::string bin = OwnHome(root) + ShellQuote(ZORVANE_BINARY);
-  const std::string common = " --screen 540x960 --set v1.0-tutorial=1 --set v1.0-bgm=0";
+  const std::string common = " --scene EasyScene --screen 540x960 --set v1.0-tutorial=1 --set v1.0-bgm=0";
 
   // Where the bottom row's slots are drawn on this screen.
   ASSERT_EQ(Shell(bin + " --headless --seconds 0" + common + " --dump-layout " + ShellQuote((root / "layout.json").string()) +

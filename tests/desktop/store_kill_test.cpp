@@ -65,7 +65,7 @@ Ended RunGame(const std::vector<std::string>& args, const fs::path& output,
   std::vector<char*> argv;
   std::string binary = ZORVANE_BINARY;
   argv.push_back(binary.data());
-  std::vector<std::string> copies = args;
+  std::vector<std::string> copies = ::zorvane::testing::OnBoard(args);
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
   const Clock::time_point start = Clock::now();

@@ -177,5 +177,29 @@ TEST(ReplayLine, ReadsBackAsTheSameEventInAnyLocale) {
   }
 }
 
+// Keys are written by name and read back as the same press or release; a
+// name a replay line cannot hold is left out rather than written wrong.
+TEST_F(WindowRecord, KeysAreRecordedAsKeyLinesThatReadBack) {
+  std::string error;
+  {
+    auto recorder = ReplayRecorder::Open(Path("keys.replay"), &error);
+    ASSERT_TRUE(recorder) << error;
+    recorder->KeyChanged(1.5, "Escape", true);
+    recorder->KeyChanged(1.625, "Escape", false);
+    recorder->KeyChanged(2, "Left Shift", true);
+    recorder->KeyChanged(2.5, "#", true);
+    recorder->KeyChanged(3, "", true);
+    ASSERT_TRUE(recorder->Good());
+  }
+  const ParsedReplay back = LoadReplay(Path("keys.replay"), 960);
+  ASSERT_TRUE(back.events) << back.error;
+  ASSERT_EQ(back.events->size(), 3u);
+  EXPECT_EQ((*back.events)[0].key, "Escape");
+  EXPECT_TRUE((*back.events)[0].keyDown);
+  EXPECT_DOUBLE_EQ((*back.events)[1].time, 1.625);
+  EXPECT_FALSE((*back.events)[1].keyDown);
+  EXPECT_EQ((*back.events)[2].key, "Left Shift");
+}
+
 }  // namespace
 }  // namespace zorvane

@@ -358,7 +358,7 @@ class BoardPlay : public ::testing::Test {
     args.insert(args.begin(), {"--headless", "--scene", board.scene, "--screen", ScreenFlag(screen), "--set",
                                "v1.0-tutorial=1"});
     std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY);
-    for (const std::string& a : args) command += " " + ShellQuote(a);
+    for (const std::string& a : ::zorvane::testing::OnBoard(args)) command += " " + ShellQuote(a);
     command += " >" + ShellQuote(Path("stdout")) + " 2>" + ShellQuote(Path("stderr")) + " </dev/null";
     const int raw = std::system(command.c_str());
     if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) Fail("the run failed: " + ReadFile(Path("stderr")));

@@ -40,7 +40,7 @@ class DriverOutputs : public ::testing::Test {
 
   static std::string Game(const std::vector<std::string>& args) {
     std::string command = ShellQuote(ZORVANE_BINARY);
-    for (const std::string& a : args) command += " " + ShellQuote(a);
+    for (const std::string& a : ::zorvane::testing::OnBoard(args)) command += " " + ShellQuote(a);
     return command;
   }
   // `command` runs in the folder with stderr captured; stdout is its own

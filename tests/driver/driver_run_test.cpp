@@ -51,7 +51,7 @@ class DriverRun : public ::testing::Test {
 
   RunResult Run(const std::vector<std::string>& args) {
     std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY);
-    for (const std::string& a : args) command += " " + ShellQuote(a);
+    for (const std::string& a : ::zorvane::testing::OnBoard(args)) command += " " + ShellQuote(a);
     command += " >" + ShellQuote(In("stdout")) + " 2>" + ShellQuote(In("stderr")) + " </dev/null";
     const int raw = std::system(command.c_str());
     RunResult r;

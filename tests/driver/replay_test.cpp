@@ -132,6 +132,23 @@ TEST(Replay, NumbersIgnoreTheLocale) {
   EXPECT_EQ(events[0].position.x, 1.5f);
 }
 
+TEST(Replay, KeyLinesNameTheKeyAsTheDesktopDoes) {
+  const std::vector<ReplayEvent> events =
+      Good("0.5 key Escape down\n0.6 key Escape up\n0.7 key Left Shift down\n0.8 key , up # a comma\n0.9 down 1 2\n");
+  ASSERT_EQ(events.size(), 5u);
+  const struct {
+    const char* key;
+    bool down;
+  } want[] = {{"Escape", true}, {"Escape", false}, {"Left Shift", true}, {",", false}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(events[i].kind, ReplayEventKind::Key);
+    EXPECT_EQ(events[i].key, want[i].key);
+    EXPECT_EQ(events[i].keyDown, want[i].down);
+  }
+  EXPECT_DOUBLE_EQ(events[2].time, 0.7);
+  EXPECT_EQ(events[4].kind, ReplayEventKind::Pointer);
+}
+
 TEST(Replay, MalformedLinesNameTheirLine) {
   const BadLine cases[] = {
       {"0 down 1 2\nnonsense\n", 2, "found only 1 field"},
@@ -164,6 +181,11 @@ TEST(Replay, MalformedLinesNameTheirLine) {
       {"0 resize 720 99999\n", 1, "height '99999'"},
       {"0 resize -720 1280\n", 1, "width '-720'"},
       {"0 resize 720 1280 1\n", 1, "unexpected '1'"},
+      {"0 key Escape\n", 1, "expected 'T key NAME down|up', found only 3"},
+      {"0 key Escape pressed\n", 1, "key event 'pressed' after the key's name (expected down or up)"},
+      {"0 key Escape DOWN\n", 1, "expected down or up"},
+      {"x key Escape down\n", 1, "time 'x' is not a number"},
+      {"-1 key Escape down\n", 1, "negative"},
   };
   for (const BadLine& c : cases) {
     SCOPED_TRACE(c.text);

@@ -66,7 +66,7 @@ class StartOverlayRun : public ::testing::Test {
                                std::to_string(seconds), "--dump-state", Path("state.json"), "--dump-layout",
                                Path("layout.json")});
     std::string command = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY);
-    for (const std::string& a : args) command += " " + ShellQuote(a);
+    for (const std::string& a : ::zorvane::testing::OnBoard(args)) command += " " + ShellQuote(a);
     command += " >" + ShellQuote(Path("stdout")) + " 2>" + ShellQuote(Path("stderr")) + " </dev/null";
     const int raw = std::system(command.c_str());
     if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) Fail("the run failed: " + ReadFile(Path("stderr")));

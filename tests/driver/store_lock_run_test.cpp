@@ -45,7 +45,7 @@ class StoreLockRun : public ::testing::TestWithParam<LockedRun> {
   std::string Path(const std::string& name) const { return (root_ / name).string(); }
 
   int Run(const std::string& args) const {
-    const std::string command = testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY) + " --headless --seconds 0.1 --prefs " +
+    const std::string command = testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene EasyScene --seconds 0.1 --prefs " +
                                 ShellQuote(Path("prefs.sqlite")) + " " + args + " >" + ShellQuote(Path("out")) +
                                 " 2>&1";
     const int raw = std::system(command.c_str());

@@ -34,9 +34,9 @@ TEST(SettingsPanelIcons, EveryIconThePanelShowsIsInTheIconFont) {
     }
   }
   // Each row's symbol and the two states of its switch, the close button, the
-  // chrome's reference button and its fan of four, and the start overlay's
-  // disc, arrow and two focus rings.
-  EXPECT_EQ(seen, 6 * 3 + 1 + 5 + 2 + 2);
+  // chrome's reference button and its fan of four, the start overlay's disc,
+  // arrow and two focus rings, and the back button's arrow.
+  EXPECT_EQ(seen, 6 * 3 + 1 + 5 + 2 + 2 + 1);
 }
 
 class SettingsPanelRender : public ::testing::Test {

@@ -94,7 +94,11 @@ class Soak {
       if (rt().Scenes().IndexOf(options.scene) < 0) throw SoakFailure{"no scene named '" + options.scene + "'"};
       sceneNames_.push_back(options.scene);
     } else {
-      for (int i = 0; i < rt().Scenes().SceneCount(); ++i) sceneNames_.push_back(rt().Scenes().NameAt(i));
+      // The intro and the difficulty menu have no board to play.
+      for (int i = 0; i < rt().Scenes().SceneCount(); ++i) {
+        const std::string& name = rt().Scenes().NameAt(i);
+        if (name != "IntroScene" && name != "DifficultyScene") sceneNames_.push_back(name);
+      }
     }
     resolution_ = rt().GetDisplay().OnResolutionChanged.Subscribe([this](int, int) { relayout_ = true; });
   }
@@ -160,6 +164,9 @@ class Soak {
     SceneObject* boardObject = scene().Find("Board");
     board_ = boardObject ? boardObject->GetComponent<BoardScript>() : nullptr;
     if (!board_) throw SoakFailure{"scene '" + name + "' has no board"};
+    // Leaving for the menu is a scene change the soak makes itself, between
+    // boards; a stray tap in the corner must not make one behind its back.
+    if (SceneObject* back = scene().Find("BackButton")) back->SetActive(false);
     saveKeys_[name] = board_->SaveKey();
     // The solve command shows the solved board without saving it; the store
     // catches up at the board's next save (a touch's end, a shuffle, an

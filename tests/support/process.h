@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/support/test_folder.h"
 
@@ -59,6 +60,15 @@ inline std::string OwnHome(const TestFolder& folder) {
   const std::filesystem::path home = folder.Home();
   return "HOME=" + ShellQuote(home.string()) + " XDG_DATA_HOME=" + ShellQuote((home / ".local" / "share").string()) +
          " ";
+}
+
+// The game opens on its intro; a test about a board opens the easy board
+// unless its arguments name a scene of their own.
+inline std::vector<std::string> OnBoard(std::vector<std::string> args, const std::string& scene = "EasyScene") {
+  for (const std::string& a : args)
+    if (a == "--scene") return args;
+  args.insert(args.begin(), {"--scene", scene});
+  return args;
 }
 
 }  // namespace zorvane::testing

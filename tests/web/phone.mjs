@@ -94,12 +94,27 @@ export async function withPhone(name, body, { browserArgs = [] } = {}) {
   }
 }
 
-// Waits until the game has drawn its board and the hook answers.
+// Waits until the page shows the game and the hook answers; the game opens
+// on its intro, which hands over to the difficulty menu, where the easy
+// board is chosen; then waits until that board is drawn.
 export async function waitForGame(page) {
   await page.waitForFunction(() => {
     const s = window.zorvane && window.zorvane.state();
-    return s && s.board && s.render.framesDrawn > 0 && document.getElementById('status').classList.contains('gone');
+    return s && s.render.framesDrawn > 0 && document.getElementById('status').classList.contains('gone');
   }, null, { timeout: 60000 });
+  const s = await waitForState(page, (x) => x.board || x.scene === 'DifficultyScene', 'the difficulty menu', 60000);
+  if (!s.board) {
+    // The hard choice turns upright last; the menu has settled a moment later.
+    await waitForState(page, (x) => x.ui.some((u) => u.name === 'HardButton' && u.reachable), 'the menu to settle');
+    await page.waitForTimeout(1000);
+    await pressWhenReachable(page, 'EasyButton');
+  }
+  await page.waitForFunction(() => {
+    const x = window.zorvane && window.zorvane.state();
+    return x && x.board && x.render.framesDrawn > 0;
+  }, null, { timeout: 60000 });
+  // The board comes up from under a cover that clears in under half a second.
+  await page.waitForTimeout(700);
 }
 
 // Opens the page as a player who has been through the tutorial comes back
