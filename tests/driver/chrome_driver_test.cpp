@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/driver/json_reader.h"
+#include "tests/driver/row_drag.h"
 #include "tests/support/process.h"
 #include "tests/support/start_tap.h"
 
@@ -97,35 +98,9 @@ class ChromeDriver : public ::testing::TestWithParam<const char*> {
     s << t << " down " << at.x << " " << at.y << "\n" << t + 0.05 << " up " << at.x << " " << at.y << "\n";
     return s.str();
   }
-  // Along the middle of the longest horizontal row for one and a half slot
-  // spacings, in samples 0.05 s apart: one step, then lifted at `*end`.
+  // One step along the middle of the longest horizontal row, lifted at `*end`.
   std::string Drag(const Json& layout, double start, double* end) {
-    std::vector<glm::vec2> screen;
-    for (const Json& s : layout.Find("slots")->Array()) {
-      const auto& p = s.Find("screen")->Array();
-      screen.push_back({p.at(0).Number(), p.at(1).Number()});
-    }
-    std::vector<glm::vec2> row;
-    for (const Json& c : layout.Find("chains")->Array()) {
-      if (c.Find("type")->Str() != "LeftRight" || c.Find("ring")->Array().size() <= row.size()) continue;
-      row.clear();
-      for (const Json& id : c.Find("ring")->Array()) row.push_back(screen.at(static_cast<size_t>(id.Number())));
-    }
-    const float spacing = glm::length(row.back() - row.front()) / static_cast<float>(row.size() - 1);
-    const glm::vec2 from = row[row.size() / 2];
-    const glm::vec2 along = glm::normalize(row.back() - row.front());
-    std::ostringstream s;
-    s << start << " down " << from.x << " " << from.y << "\n";
-    double t = start;
-    for (int i = 1; i <= 8; ++i) {
-      t += 0.05;
-      const glm::vec2 p = from + along * (spacing * 1.5f * static_cast<float>(i) / 8);
-      s << t << " move " << p.x << " " << p.y << "\n";
-    }
-    t += 0.05;
-    s << t << " up " << from.x + along.x * spacing * 1.5f << " " << from.y + along.y * spacing * 1.5f << "\n";
-    *end = t;
-    return s.str();
+    return testing::LongestRowDrag(layout, start, end);
   }
 
  private:

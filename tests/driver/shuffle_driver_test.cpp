@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/driver/json_reader.h"
+#include "tests/driver/row_drag.h"
 #include "tests/support/process.h"
 #include "tests/support/start_tap.h"
 #include "tests/support/test_folder.h"
@@ -137,34 +138,7 @@ class ShuffleDriver : public ::testing::TestWithParam<const char*> {
   }
   // One step along the middle of the longest row, lifted at `*end`.
   std::string Drag(double start, double* end) {
-    const Json layout = Run("", 0.1, "--dump-layout");
-    std::vector<glm::vec2> screen;
-    for (const Json& s : layout.Find("slots")->Array()) {
-      const auto& p = s.Find("screen")->Array();
-      screen.push_back({p.at(0).Number(), p.at(1).Number()});
-    }
-    std::vector<glm::vec2> row;
-    for (const Json& c : layout.Find("chains")->Array()) {
-      if (c.Find("type")->Str() != "LeftRight" || c.Find("ring")->Array().size() <= row.size()) continue;
-      row.clear();
-      for (const Json& id : c.Find("ring")->Array()) row.push_back(screen.at(static_cast<size_t>(id.Number())));
-    }
-    const float spacing = glm::length(row.back() - row.front()) / static_cast<float>(row.size() - 1);
-    const glm::vec2 from = row[row.size() / 2];
-    const glm::vec2 along = glm::normalize(row.back() - row.front());
-    std::ostringstream s;
-    s << start << " down " << from.x << " " << from.y << "\n";
-    double t = start;
-    for (int i = 1; i <= 8; ++i) {
-      t += 0.05;
-      const glm::vec2 p = from + along * (spacing * 1.5f * static_cast<float>(i) / 8);
-      s << t << " move " << p.x << " " << p.y << "\n";
-    }
-    t += 0.05;
-    const glm::vec2 to = from + along * spacing * 1.5f;
-    s << t << " up " << to.x << " " << to.y << "\n";
-    *end = t;
-    return s.str();
+    return testing::LongestRowDrag(Run("", 0.1, "--dump-layout"), start, end);
   }
 
   glm::vec2 reference_{0}, shuffle_{0};
