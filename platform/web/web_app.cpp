@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/web/local_storage_items.h"
+#include "platform/web/web_keys.h"
 
 namespace zorvane {
 namespace {
@@ -22,6 +23,11 @@ EM_JS(void, zv_page_show_error, (const char* text), {
 EM_JS(void, zv_page_first_frame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
+
+// The page's history holds one entry of the game's above the page itself:
+// the browser's back gesture or key then lands in the game, which hears
+// Escape, instead of leaving it (web_history.js).
+extern "C" void zorvane_web_history_listen(void* app);
 
 // pagehide has no html5.h callback of its own.
 EM_JS(void, zv_page_listen_hide, (void* app), {
@@ -107,9 +113,24 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   return EM_FALSE;
 }
 
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+  const bool taken = DomKeyTakenFromBrowser(e->code, e->ctrlKey, e->altKey, e->metaKey);
+  // A key held down is told once; the browser's repeats are not.
+  if (e->repeat) return taken;
+  std::string name = DomKeyName(e->key, e->code, e->shiftKey);
+  if (!name.empty()) AppOf(user)->QueueKey({std::move(name), type == EMSCRIPTEN_EVENT_KEYDOWN});
+  return taken;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+  AppOf(user)->ReleaseKeys();
+  return EM_FALSE;
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zorvane_page_hidden(void* app) { AppOf(app)->PageHidden(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void zorvane_page_back(void* app) { AppOf(app)->BackGesture(); }
 
 WebApp::WebApp(const WebAppOptions& o) : canvas_(o.canvas), renderSettings_(o.render), display_(1, 1) {}
 
@@ -179,7 +200,14 @@ bool WebApp::ListenToPage() {
   ok &= emscripten_set_webglcontextlost_callback(c, this, EM_FALSE, OnContextLost) == EMSCRIPTEN_RESULT_SUCCESS;
   ok &= emscripten_set_webglcontextrestored_callback(c, this, EM_FALSE, OnContextRestored) ==
         EMSCRIPTEN_RESULT_SUCCESS;
+  ok &= emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey) ==
+        EMSCRIPTEN_RESULT_SUCCESS;
+  ok &= emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey) ==
+        EMSCRIPTEN_RESULT_SUCCESS;
+  ok &= emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnBlur) ==
+        EMSCRIPTEN_RESULT_SUCCESS;
   zv_page_listen_hide(this);
+  zorvane_web_history_listen(this);
   return ok;
 }
 
@@ -194,8 +222,18 @@ void WebApp::PageHidden() {
   // progress will not hear its release.
   hidden_ = true;
   QueuePointer(pointer_.Release());
+  ReleaseKeys();
   prefs_->Save();
   OnPageHidden.Raise();
+}
+
+void WebApp::BackGesture() {
+  QueueKey({"Escape", true});
+  QueueKey({"Escape", false});
+}
+
+void WebApp::ReleaseKeys() {
+  for (std::string& name : runtime_->Keys().Held()) QueueKey({std::move(name), false});
 }
 
 void WebApp::PageShown() {
@@ -256,6 +294,9 @@ void WebApp::FrameBegin() {
   std::vector<PointerInput> inputs;
   inputs.swap(queued_);
   for (const PointerInput& input : inputs) shell_->Deliver(input);
+  std::vector<KeyInput> keys;
+  keys.swap(queuedKeys_);
+  for (const KeyInput& key : keys) runtime_->Keys().Deliver(key);
 }
 
 void WebApp::Render() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/datetime.h"
@@ -20,6 +21,7 @@
 #include "platform/core/frame_shell.h"
 #include "platform/core/game_time.h"
 #include "platform/core/haptics.h"
+#include "platform/core/keyboard.h"
 #include "platform/core/picture_tracker.h"
 #include "platform/core/prefs.h"
 #include "platform/core/runtime.h"
@@ -83,6 +85,12 @@ class WebApp {
 
   // For the page's event callbacks.
   void QueuePointer(const std::optional<PointerInput>& input);
+  // Told to the game at the next frame's start, as pointers are.
+  void QueueKey(KeyInput key) { queuedKeys_.push_back(std::move(key)); }
+  // The browser's back gesture or key: the game hears Escape, pressed and let go.
+  void BackGesture();
+  // The window lost the keyboard: no key held will hear its release.
+  void ReleaseKeys();
   void PageHidden();
   void PageShown();
   void CanvasMayHaveResized() { pictures_.ForceDraw(); }
@@ -115,6 +123,7 @@ class WebApp {
   WebPointer pointer_;
   CanvasMetrics metrics_;
   std::vector<PointerInput> queued_;
+  std::vector<KeyInput> queuedKeys_;
   bool hidden_ = false;
   bool toldFirstFrame_ = false;
   int context_ = 0;
