@@ -41,8 +41,8 @@ await withPhone('back', async ({ page, url }) => {
   await page.goBack({ waitUntil: 'commit' });
   await waitForState(page, onMenu, 'a second back gesture to lead to the menu');
 
-  // On the menu the back gesture does nothing, and the game stays.
-  await page.mouse.move(1, 1);
+  // On the menu the back gesture does nothing, and the game stays (a tap
+  // puts the game's entry back, as any play does).
   await page.touchscreen.tap(5, 5);
   await page.goBack({ waitUntil: 'commit' });
   await page.waitForTimeout(1500);
