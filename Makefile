@@ -1,11 +1,14 @@
 # Thin wrapper around CMake presets; see README.md.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
+# Where `make install` puts the game; DESTDIR, when given, goes in front.
+PREFIX ?= /usr/local
+
 # How long `make fuzz` runs each fuzz target, and how many events `make soak` plays.
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
 
-.PHONY: all deps build-dev build-release build-web build-fuzz play web test bench fuzz fuzz-merge soak clean
+.PHONY: all deps build-dev build-release build-web build-fuzz play install web test bench fuzz fuzz-merge soak clean
 
 all: build-release
 
@@ -34,6 +37,11 @@ build-fuzz:
 
 play: build-release
 	./build/release/app/zorvane
+
+# The release build under PREFIX (bin/zorvane, share/zorvane/, the menu
+# entry, icons and metadata), inside DESTDIR when that is given.
+install: build-release
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
 
 # Serves the page on http://127.0.0.1:8000 (gzip on) for a phone or a desktop browser.
 web: build-web

@@ -11,6 +11,8 @@ packages=(
   libglm-dev libsqlite3-dev libfmt-dev libfast-float-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core fonts-material-design-icons-iconfont
   xvfb
+  # The install's menu entry and metadata are checked by their validators.
+  desktop-file-utils appstream
   # The browser build, and the browser tests on Debian's own Chromium.
   emscripten node-acorn chromium python3 python3-fonttools
 )

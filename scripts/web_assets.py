@@ -3,7 +3,8 @@
 glyphs the game shows, the models in a trimmed form, and the page's icons
 rendered by the game itself.
 
-    scripts/web_assets.py HOST_BUILD_DIR OUT_DIR [--source SOURCE_DIR]
+    scripts/web_assets.py HOST_BUILD_DIR OUT_DIR [--source SOURCE_DIR] [--icons-from ICONS_DIR]
+    scripts/web_assets.py --icons-only HOST_BUILD_DIR OUT_DIR
 
 HOST_BUILD_DIR is a desktop build (build/dev, build/release): its
 assets/fonts/ and assets/models/ are read and its app/zorvane renders the
@@ -30,9 +31,16 @@ zorvane_web_assets target, part of the default build) when fontTools is
 installed (Debian's python3-fonttools); the web build puts that folder's
 assets/ beside its page as the game's files, and its icons/ as the
 manifest's. Nothing is downloaded.
+
+--icons-only draws only the icons, straight into OUT_DIR and with no need
+for fontTools: icon-192.png and icon-512.png as above, and icon-256.png and
+icon-128.png scaled down from the 512 px one, for the desktop's icon theme
+(the zorvane_icons target, into build/<preset>/icons/). --icons-from takes
+the icons from such a folder instead of drawing them again.
 """
 
 import argparse
+import contextlib
 import math
 import os
 import shutil
@@ -58,6 +66,8 @@ FONTS = {
 }
 MODELS = ("board.obj", "tetrahedron.obj")
 ICON_SIZES = (192, 512)
+# The desktop's sizes besides those, each half the one before it, from 512.
+HALVED_ICON_SIZES = (256, 128)
 
 
 class AssetError(Exception):
@@ -364,10 +374,25 @@ def _subject_centre(width, height, rows):
     return (min(xs) + max(xs) + 1) // 2, (min(ys) + max(ys) + 1) // 2
 
 
+def _halve(rows):
+    """RGBA rows at half the width and height, each pixel the rounded mean
+    of the four it covers."""
+    out = []
+    for y in range(0, len(rows) - 1, 2):
+        a, b = rows[y], rows[y + 1]
+        line = bytearray(len(a) // 8 * 4)
+        for i in range(len(line)):
+            j = i // 4 * 8 + i % 4
+            line[i] = (a[j] + a[j + 4] + b[j] + b[j + 4] + 2) // 4
+        out.append(line)
+    return out
+
+
 def render_icons(game, out_dir, work):
     """The board in play, its start overlay tapped away, drawn on a square
     screen a third larger than the icon and cut around the board, which
-    then fills most of the square."""
+    then fills most of the square. Returns each size's RGBA rows."""
+    drawn = {}
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     # A sanitizer build's leak report would be about the GL driver's own allocations.
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
@@ -386,24 +411,56 @@ def render_icons(game, out_dir, work):
         cx, cy = _subject_centre(width, height, rows)
         left = min(max(cx - size // 2, 0), width - size)
         top = min(max(cy - size // 2, 0), height - size)
-        _write_png(out_dir / f"icon-{size}.png", [r[left * 4:(left + size) * 4] for r in rows[top:top + size]])
+        drawn[size] = [r[left * 4:(left + size) * 4] for r in rows[top:top + size]]
+        _write_png(out_dir / f"icon-{size}.png", drawn[size])
+    return drawn
+
+
+def make_icons(host_build, out_dir):
+    """The icons alone, for the desktop's theme and the web manifest."""
+    game = host_build / "app" / "zorvane"
+    if not game.exists():
+        raise AssetError(f"{game} is missing: build {host_build} first")
+    with _staged(out_dir) as staging:
+        work = staging / "work"
+        work.mkdir()
+        rows = render_icons(game, staging, work)[ICON_SIZES[-1]]
+        shutil.rmtree(work)
+        for size in HALVED_ICON_SIZES:
+            rows = _halve(rows)
+            _write_png(staging / f"icon-{size}.png", rows)
 
 
 # ---- the folder ----------------------------------------------------------------------
 
 
-def make_web_assets(host_build, out_dir, source_dir):
-    assets = host_build / "assets"
-    game = host_build / "app" / "zorvane"
-    for needed in [assets / "fonts" / f for f in FONTS] + [assets / "models" / m for m in MODELS] + [game]:
-        if not needed.exists():
-            raise AssetError(f"{needed} is missing: build {host_build} first")
-    text, icons = game_code_points(source_dir)
-    # Written beside the folder and moved in at the end, so a failed run
-    # leaves the last good folder whole.
+@contextlib.contextmanager
+def _staged(out_dir):
+    """A fresh folder beside out_dir that replaces it when the block ends
+    well; a failed run leaves the last good folder whole."""
     out_dir.parent.mkdir(parents=True, exist_ok=True)
     staging = Path(tempfile.mkdtemp(prefix=out_dir.name + ".", dir=out_dir.parent))
     try:
+        yield staging
+        staging.chmod(0o755)  # made private by mkdtemp; the folder is served and installed as it is
+        if out_dir.exists():
+            shutil.rmtree(out_dir)
+        staging.rename(out_dir)
+    finally:
+        if staging.exists():
+            shutil.rmtree(staging)
+
+
+def make_web_assets(host_build, out_dir, source_dir, icons_from=None):
+    assets = host_build / "assets"
+    game = host_build / "app" / "zorvane"
+    needed = [assets / "fonts" / f for f in FONTS] + [assets / "models" / m for m in MODELS]
+    needed += [icons_from / f"icon-{size}.png" for size in ICON_SIZES] if icons_from else [game]
+    for path in needed:
+        if not path.exists():
+            raise AssetError(f"{path} is missing: build {host_build} first")
+    text, icons = game_code_points(source_dir)
+    with _staged(out_dir) as staging:
         for d in ("assets/fonts", "assets/models", "icons"):
             (staging / d).mkdir(parents=True)
         for name, (which, kerning) in FONTS.items():
@@ -412,17 +469,14 @@ def make_web_assets(host_build, out_dir, source_dir):
         for name in MODELS:
             trimmed = trim_obj((assets / "models" / name).read_text(encoding="utf-8"), name)
             (staging / "assets" / "models" / name).write_text(trimmed, encoding="utf-8")
-        work = staging / "work"
-        work.mkdir()
-        render_icons(game, staging / "icons", work)
-        shutil.rmtree(work)
-        staging.chmod(0o755)  # made private by mkdtemp; the folder is served as it is
-        if out_dir.exists():
-            shutil.rmtree(out_dir)
-        staging.rename(out_dir)
-    finally:
-        if staging.exists():
-            shutil.rmtree(staging)
+        if icons_from:
+            for size in ICON_SIZES:
+                shutil.copyfile(icons_from / f"icon-{size}.png", staging / "icons" / f"icon-{size}.png")
+        else:
+            work = staging / "work"
+            work.mkdir()
+            render_icons(game, staging / "icons", work)
+            shutil.rmtree(work)
 
 
 def _debian_python_fallback():
@@ -441,10 +495,16 @@ def main():
     parser.add_argument("host_build", type=Path)
     parser.add_argument("out_dir", type=Path)
     parser.add_argument("--source", type=Path, default=Path(__file__).resolve().parent.parent)
+    parser.add_argument("--icons-from", type=Path, help="a folder that --icons-only made")
+    parser.add_argument("--icons-only", action="store_true", help="draw only the icons, into OUT_DIR")
     args = parser.parse_args()
-    _debian_python_fallback()
     try:
-        make_web_assets(args.host_build.resolve(), args.out_dir.resolve(), args.source.resolve())
+        if args.icons_only:
+            make_icons(args.host_build.resolve(), args.out_dir.resolve())
+            return 0
+        _debian_python_fallback()
+        make_web_assets(args.host_build.resolve(), args.out_dir.resolve(), args.source.resolve(),
+                        args.icons_from.resolve() if args.icons_from else None)
     except (AssetError, OSError) as e:
         print(f"web_assets: {e}", file=sys.stderr)
         return 1
