@@ -75,5 +75,18 @@ class TrimObj(unittest.TestCase):
                 self.assertIn(where, str(caught.exception))
 
 
+class Halve(unittest.TestCase):
+    def test_each_pixel_is_the_rounded_mean_of_the_four_it_covers(self):
+        # Two RGBA pixels wide after halving: the left from four differing
+        # pixels, the right from one that rounds up (6/4 = 1.5 -> 2).
+        top = bytearray([0, 10, 200, 255, 4, 10, 100, 255, 0, 0, 0, 0, 3, 0, 0, 0])
+        bottom = bytearray([8, 10, 0, 255, 0, 11, 0, 255, 0, 0, 0, 0, 3, 0, 0, 0])
+        self.assertEqual(web_assets._halve([top, bottom]), [bytearray([3, 10, 75, 255, 2, 0, 0, 0])])
+
+    def test_an_odd_last_row_or_column_is_dropped(self):
+        rows = [bytearray([9] * 12) for _ in range(3)]
+        self.assertEqual(web_assets._halve(rows), [bytearray([9] * 4)])
+
+
 if __name__ == "__main__":
     sys.exit(unittest.main())
