@@ -360,13 +360,14 @@ def _write_png(path, rows):
 
 
 def _subject_centre(width, height, rows):
-    """The middle of what stands out from the background (the top-left
-    pixel's colour), or of the picture when nothing does."""
-    background = rows[0][0:3]
+    """The middle of the pieces: of what is strongly coloured (the controls
+    are grey and blue-grey, the background near black), or of the picture
+    when nothing is."""
     xs, ys = [], []
     for y, row in enumerate(rows):
         for x in range(width):
-            if max(abs(row[x * 4 + k] - background[k]) for k in range(3)) > 24:
+            pixel = row[x * 4:x * 4 + 3]
+            if max(pixel) - min(pixel) > 96:
                 xs.append(x)
                 ys.append(y)
     if not xs:
@@ -389,21 +390,25 @@ def _halve(rows):
 
 
 def render_icons(game, out_dir, work):
-    """The board in play, its start overlay tapped away, drawn on a square
-    screen a third larger than the icon and cut around the board, which
-    then fills most of the square. Returns each size's RGBA rows."""
+    """The solved board in regular play, its start overlay and then its
+    controls tapped away, drawn on a square screen two thirds larger than
+    the icon and cut around the pieces, which then fill most of the square
+    and leave the back button in the corner outside. Returns each size's
+    RGBA rows."""
     drawn = {}
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
     # A sanitizer build's leak report would be about the GL driver's own allocations.
     env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     for size in ICON_SIZES:
-        screen = size * 4 // 3
+        screen = size * 5 // 3
         replay = work / f"tap-{size}.txt"
-        middle = screen / 2
-        replay.write_text(f"0.3 down {middle} {middle}\n0.35 up {middle} {middle}\n")
+        middle, empty = screen / 2, screen * 0.9
+        replay.write_text(f"0.3 down {middle} {middle}\n0.35 up {middle} {middle}\n"
+                          f"1.5 down {empty} {middle}\n1.55 up {empty} {middle}\n")
         shot = work / f"shot-{size}.png"
         run = subprocess.run([str(game), "--headless", "--screen", f"{screen}x{screen}", "--scene", "EasyScene",
-                              "--replay", str(replay), "--seconds", "3.6", "--screenshot", f"3.5:{shot}"],
+                              "--set", "v1.0-tutorial=1", "--replay", str(replay), "--seconds", "3.6",
+                              "--screenshot", f"3.5:{shot}"],
                              env=env, capture_output=True, text=True)
         if run.returncode != 0 or not shot.exists():
             raise AssetError(f"{game} could not draw the {size} px icon ({run.returncode}):\n{run.stderr}")
