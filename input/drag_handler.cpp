@@ -58,6 +58,7 @@ void DragHandler::Drag(const PointerData& data) {
   try {
     // Once a step is made the drag belongs to that chain, whatever way the
     // finger turns afterwards.
+    if (!selectedChain && !HasDirection(data)) return;
     if (ProcessDrag(data, false)) selectedChain = previousChain;
   } catch (const InvalidDirectionAngleError& e) {
     LogError(e.what());
@@ -69,7 +70,10 @@ void DragHandler::PointerUp(const PointerData& data) {
   try {
     // A drag that already stepped gets no release sample: the release could
     // otherwise add a step the finger never asked for.
-    if (!selectedChain) ProcessDrag(data, true);
+    if (!selectedChain) {
+      if (!HasDirection(data)) return;
+      ProcessDrag(data, true);
+    }
     // The board hears that the drag finished before the chain reports its move.
     if (DragFinishedCallback) DragFinishedCallback();
     if (previousChain) previousChain->ResetMove();
@@ -80,6 +84,17 @@ void DragHandler::PointerUp(const PointerData& data) {
 }
 
 // ---- the steps of a touch ----------------------------------------------------
+
+bool DragHandler::HasDirection(const PointerData& data) const {
+  // Checked before the throw could happen: the browser build cannot catch,
+  // and a throw there would stop the page.
+  const glm::vec3 start = converter.ScreenSpaceToCanvasSpace(dragStartPosition);
+  const glm::vec3 current = converter.ScreenSpaceToCanvasSpace(data.position);
+  const float angle = GetAngle(glm::vec2(current - start));
+  if (Between(angle, 0, 180)) return true;
+  LogError(InvalidDirectionAngleError(angle).what());
+  return false;
+}
 
 bool DragHandler::ProcessDrag(const PointerData& data, bool isRelease) {
   const glm::vec3 start = converter.ScreenSpaceToCanvasSpace(dragStartPosition);

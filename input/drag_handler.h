@@ -67,6 +67,8 @@ class DragHandler {
   // The drag's direction folded into [0, 180): a drag and its opposite give
   // the same angle, and horizontal drags lie in [0, 45).
   static float GetAngle(const glm::vec2& dragVector);
+  // False, with the error logged, for a sample whose drag has no direction.
+  bool HasDirection(const PointerData& data) const;
   static bool Between(float angle, float left, float right) { return left <= angle && angle < right; }
   void HapticVibrate();
 
