@@ -50,10 +50,11 @@ web: build-web
 test: build-dev build-web
 	ctest --preset dev -j $(JOBS)
 
-# The web bench runs the page in a phone-sized headless Chromium; without
-# one, or without a web build, it says why and skips.
+# The instruction counts need valgrind and the web bench a phone-sized
+# headless Chromium with a web build; without them each says why and skips.
 bench: build-release
 	./build/release/bench/zorvane-bench
+	scripts/instructions.sh build/release
 	scripts/idle_cpu.sh build/release/app/zorvane
 	@if command -v node >/dev/null; then node scripts/web_bench.mjs; \
 	else echo "web_bench: skipped: no node (make deps installs Debian's nodejs)"; fi
