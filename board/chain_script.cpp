@@ -53,15 +53,18 @@ ChainDirection ChainScript::FlipDirection(ChainDirection direction) {
 void ChainScript::FullMoveClockwise(float speed, bool tutorialAutoMove) {
   const size_t n = Slots.size();
   if (n == 0) return;
+  // Slots stay where they are while their rigs turn: each position is worked out once.
   SlotScript* prev = Slots[n - 1];
   TetraScript* carried = prev->Tetra;
+  glm::vec3 prevPosition = prev->GetPosition();
   for (size_t i = 0; i < n; ++i) {
     SlotScript* s = Slots[i];
     TetraScript* old = s->Tetra;
     const RotationDataObject& rd = GetRotationData(static_cast<int>(i));
-    s->ApplyFullMove(prev->GetPosition(), speed, carried, rd.ClockwiseData, rd.AnimCurve);
+    const glm::vec3 position = s->GetPosition();
+    s->ApplyFullMove(position, prevPosition, speed, carried, rd.ClockwiseData, rd.AnimCurve);
     carried = old;
-    prev = s;
+    prevPosition = position;
   }
   PostFullMove(tutorialAutoMove);
 }
@@ -71,13 +74,15 @@ void ChainScript::FullMoveCounterClockwise(float speed, bool tutorialAutoMove) {
   if (n == 0) return;
   SlotScript* prev = Slots[0];
   TetraScript* carried = prev->Tetra;
+  glm::vec3 prevPosition = prev->GetPosition();
   for (size_t k = n; k-- > 0;) {
     SlotScript* s = Slots[k];
     TetraScript* old = s->Tetra;
     const RotationDataObject& rd = GetRotationData(static_cast<int>(k));
-    s->ApplyFullMove(prev->GetPosition(), speed, carried, rd.CounterClockwiseData, rd.AnimCurve);
+    const glm::vec3 position = s->GetPosition();
+    s->ApplyFullMove(position, prevPosition, speed, carried, rd.CounterClockwiseData, rd.AnimCurve);
     carried = old;
-    prev = s;
+    prevPosition = position;
   }
   PostFullMove(tutorialAutoMove);
 }
@@ -85,26 +90,28 @@ void ChainScript::FullMoveCounterClockwise(float speed, bool tutorialAutoMove) {
 void ChainScript::PartialMoveClockwise(float moveAmount) {
   const size_t n = Slots.size();
   if (n == 0) return;
-  SlotScript* next = Slots[0];
+  glm::vec3 nextPosition = Slots[0]->GetPosition();
   for (size_t k = n; k-- > 0;) {
     SlotScript* s = Slots[k];
     const RotationDataObject& rd = GetRotationData(static_cast<int>(k));
-    s->ApplyPartialMove(next->GetPosition(), rd.ClockwiseData, rd.AnimCurve, moveAmount);
-    next = s;
+    const glm::vec3 position = s->GetPosition();
+    s->ApplyPartialMove(position, nextPosition, rd.ClockwiseData, rd.AnimCurve, moveAmount);
+    nextPosition = position;
   }
 }
 
 void ChainScript::PartialMoveCounterClockwise(float moveAmount) {
   const size_t n = Slots.size();
   if (n == 0) return;
-  SlotScript* next = Slots[n - 1];
+  glm::vec3 nextPosition = Slots[n - 1]->GetPosition();
   for (size_t i = 0; i < n; ++i) {
     SlotScript* s = Slots[i];
     // Leans both ways use the clockwise angles: the rig already points the
     // roll toward whichever neighbour the piece leans to.
     const RotationDataObject& rd = GetRotationData(static_cast<int>(i));
-    s->ApplyPartialMove(next->GetPosition(), rd.ClockwiseData, rd.AnimCurve, moveAmount);
-    next = s;
+    const glm::vec3 position = s->GetPosition();
+    s->ApplyPartialMove(position, nextPosition, rd.ClockwiseData, rd.AnimCurve, moveAmount);
+    nextPosition = position;
   }
 }
 

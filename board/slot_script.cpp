@@ -62,8 +62,11 @@ float SlotScript::SampleCurve() const {
   return a <= 0.5f ? curve->Evaluate(a) : 1.0f - curve->Evaluate(1.0f - a);
 }
 
-void SlotScript::SetUpRig(const glm::vec3& v) {
-  const glm::vec3 p = GetPosition();
+RigParts SlotScript::Rig() const {
+  return {&Owner(), PivotHolder, PivotTransform, SpinTransform, Tetra ? &Tetra->Transform() : nullptr};
+}
+
+void SlotScript::SetUpRig(const glm::vec3& p, const glm::vec3& v) {
   const glm::quat along = LookRotation(v, {0, 1, 0});
   if (PivotHolder) {
     PivotHolder->SetPosition(p + 0.5f * v);
@@ -71,18 +74,33 @@ void SlotScript::SetUpRig(const glm::vec3& v) {
   }
   if (PivotTransform) PivotTransform->SetLocalRotation(glm::quat(1, 0, 0, 0));
   if (SpinTransform) SpinTransform->SetRotation(along);
-  if (!Tetra) return;
-  SceneObject& piece = Tetra->Transform();
-  if (SpinTransform) piece.SetParent(SpinTransform, true);
-  piece.SetLocalScale(glm::vec3(1));
-  piece.SetRotation(Flipped ? flippedRotation : defaultRotation);
-  piece.SetPosition(p);
+  rigPosed = false;
+  if (Tetra) {
+    SceneObject& piece = Tetra->Transform();
+    // Its whole pose is set below, so the old one need not be carried over.
+    if (SpinTransform) piece.SetParent(SpinTransform, false);
+    piece.SetLocalScale(glm::vec3(1));
+    piece.SetRotation(Flipped ? flippedRotation : defaultRotation);
+    piece.SetPosition(p);
+  }
+  rigSnapshot.Take(Rig(), v, along);
 }
 
 void SlotScript::ApplyFullMove(const glm::vec3& prevPosition, float moveSpeed, TetraScript* newTetra,
                                const zorvane::RotationData& data, const AnimationCurve& easing) {
+  ApplyFullMove(GetPosition(), prevPosition, moveSpeed, newTetra, data, easing);
+}
+
+void SlotScript::ApplyPartialMove(const glm::vec3& nextPosition, const zorvane::RotationData& data,
+                                  const AnimationCurve& easing, float moveAmount) {
+  ApplyPartialMove(GetPosition(), nextPosition, data, easing, moveAmount);
+}
+
+void SlotScript::ApplyFullMove(const glm::vec3& p, const glm::vec3& prevPosition, float moveSpeed,
+                               TetraScript* newTetra, const zorvane::RotationData& data,
+                               const AnimationCurve& easing) {
   Tetra = newTetra;
-  SetUpRig(prevPosition - GetPosition());
+  SetUpRig(p, prevPosition - p);
   targetAnimTime = 0;
   rotationData = data;
   curve = &easing;
@@ -91,9 +109,19 @@ void SlotScript::ApplyFullMove(const glm::vec3& prevPosition, float moveSpeed, T
   lastMoveType = MoveType::Full;
 }
 
-void SlotScript::ApplyPartialMove(const glm::vec3& nextPosition, const zorvane::RotationData& data,
-                                  const AnimationCurve& easing, float moveAmount) {
-  SetUpRig(nextPosition - GetPosition());
+void SlotScript::ApplyPartialMove(const glm::vec3& p, const glm::vec3& nextPosition,
+                                  const zorvane::RotationData& data, const AnimationCurve& easing,
+                                  float moveAmount) {
+  const glm::vec3 v = nextPosition - p;
+  if (rigSnapshot.Matches(Rig(), v)) {
+    // Leaning on toward the same neighbour: the rig stands as the set-up would
+    // leave it, but for the pivot's reset and the spin's facing.
+    PivotTransform->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    SpinTransform->SetRotation(rigSnapshot.Along());
+    rigPosed = false;
+  } else {
+    SetUpRig(p, v);
+  }
   targetAnimTime = moveAmount;
   rotationData = data;
   curve = &easing;
@@ -105,10 +133,15 @@ void SlotScript::ResetMove() { targetAnimTime = 0; }
 
 void SlotScript::ExplicitLateUpdate() {
   animTime = Ease(animTime, targetAnimTime, GetRuntime().DeltaTime(), speed);
-  const float s = SampleCurve();
-  const zorvane::RotationData& r = rotationData;
-  if (PivotTransform) PivotTransform->SetLocalRotation(MakeRotation(r.PivotAngleX, r.PivotAngleY, r.PivotAngleZ, s));
-  if (SpinTransform) SpinTransform->SetLocalRotation(MakeRotation(r.SpinAngleX, r.SpinAngleY, r.SpinAngleZ, s));
+  // A slot neither rolling nor leaning would turn its rig to where it is.
+  if (!rigPosed || !SameBits(animTime, posedAnimTime)) {
+    const float s = SampleCurve();
+    const zorvane::RotationData& r = rotationData;
+    if (PivotTransform) PivotTransform->SetLocalRotation(MakeRotation(r.PivotAngleX, r.PivotAngleY, r.PivotAngleZ, s));
+    if (SpinTransform) SpinTransform->SetLocalRotation(MakeRotation(r.SpinAngleX, r.SpinAngleY, r.SpinAngleZ, s));
+    posedAnimTime = animTime;
+    rigPosed = true;
+  }
   if (Tetra) Tetra->ExplicitLateUpdate();
 }
 

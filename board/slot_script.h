@@ -7,6 +7,7 @@
 
 #include "board/board_color.h"
 #include "board/board_types.h"
+#include "board/rig_snapshot.h"
 #include "board/rotation_data.h"
 #include "board/tetra_script.h"
 #include "platform/core/scene_object.h"
@@ -54,6 +55,12 @@ class SlotScript final : public Component {
                      const RotationData& rotationData, const AnimationCurve& curve);
   void ApplyPartialMove(const glm::vec3& nextPosition, const RotationData& rotationData,
                         const AnimationCurve& curve, float moveAmount);
+  // The same, given this slot's GetPosition: a chain moving every slot of its
+  // ring works out each slot's position once.
+  void ApplyFullMove(const glm::vec3& position, const glm::vec3& prevPosition, float speed, TetraScript* newTetra,
+                     const RotationData& rotationData, const AnimationCurve& curve);
+  void ApplyPartialMove(const glm::vec3& position, const glm::vec3& nextPosition, const RotationData& rotationData,
+                        const AnimationCurve& curve, float moveAmount);
   void ResetMove();
 
   glm::vec3 GetPosition() const;
@@ -73,7 +80,9 @@ class SlotScript final : public Component {
   float Speed() const { return speed; }
 
  private:
-  void SetUpRig(const glm::vec3& toNeighbour);
+  // From the slot's world position `p` toward its neighbour at `p + toNeighbour`.
+  void SetUpRig(const glm::vec3& p, const glm::vec3& toNeighbour);
+  RigParts Rig() const;
 
   ChainScript* LeftRightChain = nullptr;
   ChainScript* TopLeftBotRightChain = nullptr;
@@ -86,6 +95,11 @@ class SlotScript final : public Component {
   // Points into the chain's rotation data, which lives as long as the scene.
   const AnimationCurve* curve = &DefaultCurve();
   float animTime = 0;
+  // The roll progress the pivot and spin were last turned to; the rig's set-up
+  // resets them, so it forgets it.
+  float posedAnimTime = 0;
+  bool rigPosed = false;
+  RigSnapshot rigSnapshot;
   float targetAnimTime = 0;
   MoveType lastMoveType = MoveType::Full;
   float speed = DEFAULT_SPEED;

@@ -27,9 +27,12 @@ void TetraScript::ResetColor() {
 void TetraScript::HighlightColor() { ResetColor(); }
 
 void TetraScript::ExplicitLateUpdate() {
+  // An ease that has arrived gives back its target exactly, so a settled
+  // piece skips the arithmetic.
   const float dt = GetRuntime().DeltaTime();
-  if (material) material->color = Ease(material->color, targetColor, dt, COLOR_RATE);
-  currentScale = Ease(currentScale, targetScale, dt, SCALE_RATE);
+  if (material && !SameBits(material->color, targetColor))
+    material->color = Ease(material->color, targetColor, dt, COLOR_RATE);
+  if (!SameBits(currentScale, targetScale)) currentScale = Ease(currentScale, targetScale, dt, SCALE_RATE);
   if (ScaleTransform) ScaleTransform->SetLocalScale(glm::vec3(currentScale));
 }
 

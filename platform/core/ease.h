@@ -10,6 +10,9 @@
 // drawing a picture nobody can tell from the last.
 #pragma once
 
+#include <cstring>
+#include <type_traits>
+
 #include <glm/glm.hpp>
 
 namespace zorvane {
@@ -35,5 +38,15 @@ inline constexpr float EASE_SETTLE_DISTANCE = 1e-5f;
 float Ease(float value, float target, float delta, float rate);
 glm::vec3 Ease(const glm::vec3& value, const glm::vec3& target, float delta, float rate);
 glm::vec4 Ease(const glm::vec4& value, const glm::vec4& target, float delta, float rate);
+
+// Whether two values are the same bit for bit: -0 differs from 0 and a NaN
+// matches itself. An ease whose value has these bits of its target returns
+// them unchanged, so a caller may skip it then; per-frame work compares
+// its inputs with those it last used this way.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>, "compared as raw bytes");
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 }  // namespace zorvane

@@ -17,6 +17,8 @@ Scene::~Scene() {
   for (auto& o : objects_) o->destroyed_ = true;
   for (auto& o : objects_) Tear(*o);
   components_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   uncreated_.clear();
   unstarted_.clear();
   objects_.clear();
@@ -37,16 +39,18 @@ SceneObject* Scene::Find(std::string_view name) const {
 
 void Scene::ComponentAdded(Component& c) {
   components_.push_back(&c);
+  if (c.updates_) updaters_.push_back(&c);
+  if (c.lateUpdates_) lateUpdaters_.push_back(&c);
   uncreated_.push_back(&c);
   unstarted_.push_back(&c);
 }
 
 template <typename F>
-void Scene::ForEachLive(F&& f) {
+void Scene::ForEachLive(const std::vector<Component*>& list, F&& f) {
   // Index loop: components added during the pass are appended; they have
   // not started, so they are skipped until the next frame.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (!c->started_ || !c->enabled_) continue;
     SceneObject& o = c->Owner();
     if (o.destroyed_ || !o.ActiveInHierarchy()) continue;
@@ -70,31 +74,35 @@ void Scene::CreatePending() {
 void Scene::StartPending() {
   // A component added by another's Start is created and starts in the same
   // loop. One on an inactive object waits until the object is active.
-  std::vector<Component*> waiting;
+  // The three lists trade their buffers rather than making new ones.
+  startWaiting_.clear();
   while (!unstarted_.empty()) {
     CreatePending();
-    std::vector<Component*> batch;
-    batch.swap(unstarted_);
-    for (Component* c : batch) {
+    startBatch_.clear();
+    startBatch_.swap(unstarted_);
+    // By index: a Start may add components, which land in unstarted_.
+    for (size_t i = 0; i < startBatch_.size(); ++i) {
+      Component* c = startBatch_[i];
       SceneObject& o = c->Owner();
       if (o.destroyed_) continue;
       if (!o.ActiveInHierarchy() || !c->enabled_) {
-        waiting.push_back(c);
+        startWaiting_.push_back(c);
         continue;
       }
       c->started_ = true;
       c->Start();
     }
   }
-  unstarted_ = std::move(waiting);
+  unstarted_.swap(startWaiting_);
+  startBatch_.clear();
 }
 
 void Scene::UpdatePass() {
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachLive(updaters_, [](Component& c) { c.Update(); });
 }
 
 void Scene::LatePass() {
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachLive(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::Tear(SceneObject& o) {
@@ -114,6 +122,8 @@ void Scene::RemoveDestroyed() {
   for (SceneObject* o : doomed) Tear(*o);
   auto gone = [](Component* c) { return c->Owner().destroyed_; };
   std::erase_if(components_, gone);
+  std::erase_if(updaters_, gone);
+  std::erase_if(lateUpdaters_, gone);
   std::erase_if(uncreated_, gone);
   std::erase_if(unstarted_, gone);
   for (SceneObject* o : doomed) {

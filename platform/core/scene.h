@@ -38,7 +38,8 @@ class Scene {
   SceneObject* Find(std::string_view name) const;
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 
-  // The frame loop's passes over the components, in the order they were added.
+  // The frame loop's passes over the components that have per-frame work, in
+  // the order they were added.
   // CreatePending runs Created for the components not yet created (see
   // Component); StartPending creates any such first, then starts.
   void CreatePending();
@@ -54,14 +55,20 @@ class Scene {
   void DestroyRequested() { destroyPending_ = true; }
   void Tear(SceneObject& o);
   template <typename F>
-  void ForEachLive(F&& f);
+  static void ForEachLive(const std::vector<Component*>& list, F&& f);
 
   Runtime& runtime_;
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
+  // The subsets of components_ with an Update or a LateUpdate, in its order.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> uncreated_;
   std::vector<Component*> unstarted_;
+  // StartPending's working lists, kept so a frame at rest allocates nothing.
+  std::vector<Component*> startBatch_;
+  std::vector<Component*> startWaiting_;
   bool destroyPending_ = false;
 };
 

@@ -42,12 +42,18 @@ bool SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     LogError("cannot put '", name_, "' under '", parent->name_, "': objects of two scenes cannot be parented");
     return false;
   }
-  const glm::vec3 worldPos = Position();
-  const glm::quat worldRot = Rotation();
-  const glm::vec3 worldScale = LossyScale();
+  // The pose as it stands under the old parent, read only when it is kept.
+  glm::vec3 worldPos{0}, worldScale{1};
+  glm::quat worldRot{1, 0, 0, 0};
+  if (keepWorldPose) {
+    worldPos = Position();
+    worldRot = Rotation();
+    worldScale = LossyScale();
+  }
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ForgetActiveInHierarchy();
   if (keepWorldPose) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -132,10 +138,22 @@ void SceneObject::LookAlong(const glm::vec3& forward, const glm::vec3& up) {
 
 // ---- active flag -----------------------------------------------------------------
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+bool SceneObject::WorkOutActiveInHierarchy() const {
+  activeInHierarchy_ = active_ && (!parent_ || parent_->ActiveInHierarchy());
+  activeKnown_ = true;
+  return activeInHierarchy_;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  ForgetActiveInHierarchy();
+}
+
+void SceneObject::ForgetActiveInHierarchy() {
+  if (!activeKnown_) return;
+  activeKnown_ = false;
+  for (SceneObject* c : children_) c->ForgetActiveInHierarchy();
 }
 
 // ---- components --------------------------------------------------------------------

@@ -75,6 +75,10 @@ class Component {
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
+  // Whether the component's class has an Update or a LateUpdate of its own;
+  // only those join the update and late passes.
+  bool updates_ = false;
+  bool lateUpdates_ = false;
 };
 
 class SceneObject {
@@ -131,8 +135,10 @@ class SceneObject {
 
   // ---- active flag -------------------------------------------------------
   bool ActiveSelf() const { return active_; }
-  bool ActiveInHierarchy() const;
-  void SetActive(bool active) { active_ = active; }
+  // Kept from one ask to the next until this object or one above it is
+  // switched or moved to another parent.
+  bool ActiveInHierarchy() const { return activeKnown_ ? activeInHierarchy_ : WorkOutActiveInHierarchy(); }
+  void SetActive(bool active);
 
   // ---- components --------------------------------------------------------
   template <typename T, typename... Args>
@@ -140,6 +146,10 @@ class SceneObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    // Name lookup finds Component's own empty hook unless T, or a class
+    // between it and Component, declares one: the passes skip the rest.
+    c->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    c->lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     Attach(std::move(c));
     return ref;
   }
@@ -170,6 +180,10 @@ class SceneObject {
   SceneObject(Scene& scene, std::string name);
   void Attach(std::unique_ptr<Component> c);
   void DetachFromParent();
+  bool WorkOutActiveInHierarchy() const;
+  // Forgets the cached state here and below. A known state implies known
+  // states all the way up, so the walk stops where nothing is known.
+  void ForgetActiveInHierarchy();
 
   Scene& scene_;
   uint64_t instanceId_;
@@ -180,6 +194,8 @@ class SceneObject {
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1};
   bool active_ = true;
+  mutable bool activeKnown_ = false;
+  mutable bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
