@@ -13,6 +13,8 @@ packages=(
   xvfb
   # The install's menu entry and metadata are checked by their validators.
   desktop-file-utils appstream
+  # make bench's exact instruction counts (scripts/instructions.sh).
+  valgrind
   # The browser build, and the browser tests on Debian's own Chromium.
   emscripten node-acorn chromium python3 python3-fonttools
 )

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/ease.h"
 #include "platform/core/rotation.h"
 #include "tests/board/board_fixture.h"
 
@@ -384,6 +386,59 @@ TEST_P(BoardRig, PiecesLeanTowardTheirNeighboursAndRestOnTheirSlots) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardRig, ::testing::Values("EasyScene", "HardScene"),
                          [](const auto& p) { return std::string(p.param); });
+
+SceneObject& BoardOf(Ring& ring) { return *ring.rt().Scenes().ActiveScene()->Find("Board"); }
+
+// The ring's slots under one board object, as the game's scene holds them.
+void PutUnderBoard(Ring& ring) {
+  SceneObject& board = ring.rt().Scenes().ActiveScene()->CreateObject("Board");
+  for (SlotScript* s : ring.slots()) s->Transform().SetParent(&board, true);
+}
+
+// Leaning on toward the same neighbour may keep the rig the last lean set up;
+// whatever changed in between, the rig and its piece end bit for bit as a
+// rig set up from scratch does.
+TEST(SlotRig, LeaningOnEndsAsAFreshSetUpWhateverChanged) {
+  struct Case {
+    const char* name;
+    std::function<void(Ring&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Ring&) {}},
+      {"the board moved", [](Ring& r) { BoardOf(r).SetLocalPosition({0.25f, -1.5f, 0.125f}); }},
+      {"the board turned", [](Ring& r) { BoardOf(r).SetLocalRotation(AngleAxis(12.0f, {0, 0, 1})); }},
+      {"the board grown", [](Ring& r) { BoardOf(r).SetLocalScale(glm::vec3(1.1f)); }},
+      {"the slot turned", [](Ring& r) { r.slot(0).Transform().SetLocalRotation(AngleAxis(30.0f, {0, 1, 0})); }},
+      {"the holder scaled", [](Ring& r) { r.slot(0).PivotHolder->SetLocalScale(glm::vec3(0.5f)); }},
+      {"the spin offset", [](Ring& r) { r.slot(0).SpinTransform->SetLocalPosition({0, 0.2f, 0}); }},
+      {"the piece nudged", [](Ring& r) { r.slot(0).Tetra->Transform().SetLocalPosition({0.1f, 0, 0}); }},
+      {"another piece", [](Ring& r) { std::swap(r.slot(0).Tetra, r.slot(2).Tetra); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ring leaned(3, kExactFps), fresh(3, kExactFps);
+    PutUnderBoard(leaned);
+    PutUnderBoard(fresh);
+    LeanTo(leaned, 0, 0.3f);
+    c.change(leaned);
+    c.change(fresh);
+    LeanTo(leaned, 0, 0.35f);
+    LeanTo(fresh, 0, 0.35f);
+    const SlotScript& a = leaned.slot(0);
+    const SlotScript& b = fresh.slot(0);
+    EXPECT_TRUE(SameBits(a.PivotHolder->LocalPosition(), b.PivotHolder->LocalPosition()));
+    EXPECT_TRUE(SameBits(a.PivotHolder->LocalRotation(), b.PivotHolder->LocalRotation()));
+    EXPECT_TRUE(SameBits(a.PivotTransform->LocalRotation(), b.PivotTransform->LocalRotation()));
+    EXPECT_TRUE(SameBits(a.SpinTransform->LocalRotation(), b.SpinTransform->LocalRotation()));
+    const SceneObject& pa = a.Tetra->Transform();
+    const SceneObject& pb = b.Tetra->Transform();
+    EXPECT_EQ(pa.Parent(), a.SpinTransform);
+    EXPECT_TRUE(SameBits(pa.LocalPosition(), pb.LocalPosition()));
+    EXPECT_TRUE(SameBits(pa.LocalRotation(), pb.LocalRotation()));
+    EXPECT_TRUE(SameBits(pa.LocalScale(), pb.LocalScale()));
+    EXPECT_TRUE(SameBits(pa.LocalToWorld(), pb.LocalToWorld()));
+  }
+}
 
 }  // namespace
 }  // namespace zorvane::testing
