@@ -45,7 +45,11 @@ awk -F'\t' '
   END {
     for (i = 1; i <= n; ++i) {
       k = order[i]
-      if (!(k in total)) { printf "instructions: no counts for \"%s\"\n", k > "/dev/stderr"; bad = 1; continue }
+      if (!(k in total)) {
+        printf "instructions: no counts for \"%s\" (a probe built before valgrind was installed lacks its requests: rebuild it)\n", k > "/dev/stderr"
+        bad = 1
+        continue
+      }
       printf "%-34s %14.0f %12.2f\n", k, total[k] / times[k], allocs[k] / times[k]
     }
     exit bad
