@@ -1,5 +1,5 @@
 // Cost of sound: mixing one second of output with eight overlapping voices,
-// as a device would ask for it in blocks, and making every clip at start-up.
+// as a device would ask for it in blocks, and making or declaring the clips.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,6 +21,7 @@ void BM_MixOneSecondEightVoices(benchmark::State& state) {
   // so all eight voices sound for the whole second.
   std::vector<std::shared_ptr<const AudioClip>> clips = {bank.music};
   for (int i = 0; i < 7; ++i) clips.push_back(bank.effects[static_cast<size_t>(i * 2)]);
+  for (const auto& clip : clips) clip->Samples();
   std::vector<AudioChannel> channels(clips.size());
   std::vector<AudioChannel*> live;
   for (size_t i = 0; i < clips.size(); ++i) {
@@ -50,9 +51,33 @@ BENCHMARK(BM_SynthesizeSoundBank)->Unit(benchmark::kMillisecond);
 
 // The bulk of the bank, on its own.
 void BM_SynthesizeMusicLoop(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(MakeMusicLoop().get());
+  for (auto _ : state) benchmark::DoNotOptimize(MakeMusicLoop()->Samples().data());
 }
 BENCHMARK(BM_SynthesizeMusicLoop)->Unit(benchmark::kMillisecond);
+
+// What start-up itself pays for the bank now: declaring the clips, none made.
+void BM_DeclareSoundBank(benchmark::State& state) {
+  for (auto _ : state) {
+    SoundBank bank = MakeSoundBank();
+    benchmark::DoNotOptimize(bank.music.get());
+  }
+}
+BENCHMARK(BM_DeclareSoundBank)->Unit(benchmark::kMicrosecond);
+
+// The whole bank made a step at a time, as a device does over its first
+// frames; "steps" is how many frames that takes.
+void BM_MakeBankStepByStep(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    SoundBank bank = MakeSoundBank();
+    state.ResumeTiming();
+    size_t steps = 0;
+    while (MakeNextDeferredClipStep()) ++steps;
+    benchmark::DoNotOptimize(bank.music.get());
+    state.counters["steps"] = static_cast<double>(steps);
+  }
+}
+BENCHMARK(BM_MakeBankStepByStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zorvane

@@ -5,8 +5,10 @@
 // two neighbouring samples.
 #include "presentation/music_loop.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "presentation/synth.h"
 
@@ -91,26 +93,39 @@ void AddMallet(Buffer& out, int rate, double start, int midi, float velocity) {
 std::shared_ptr<const AudioClip> MakeMusicLoop() {
   const int rate = MUSIC_SAMPLE_RATE;
   const double beat = 60.0 / MUSIC_BEATS_PER_MINUTE;
-  Buffer music(synth::FramesOf(MUSIC_BARS * 4 * beat, rate), 0.0f);
-
+  const size_t frames = synth::FramesOf(MUSIC_BARS * 4 * beat, rate);
+  // Made in steps a device can spread over frames: a chord at a time, the
+  // melody a bar at a time into a line of its own, then the echo and the level.
+  std::vector<AudioClip::MakeStep> steps;
   for (size_t c = 0; c < std::size(CHORDS); ++c) {
-    const double start = static_cast<double>(c) * BEATS_PER_CHORD * beat;
-    AddBass(music, rate, start, CHORDS[c].bass);
-    AddPad(music, rate, start, CHORDS[c]);
+    steps.emplace_back([c, rate, beat](Buffer& music) {
+      const double start = static_cast<double>(c) * BEATS_PER_CHORD * beat;
+      AddBass(music, rate, start, CHORDS[c].bass);
+      AddPad(music, rate, start, CHORDS[c]);
+    });
   }
 
-  Buffer line(music.size(), 0.0f);
-  for (const Note& n : MELODY) AddMallet(line, rate, n.beat * beat, n.midi, n.velocity);
-  // The echo reads the line as a ring as well, so the last notes echo at the top.
-  const size_t n = line.size();
-  const size_t delay = synth::FramesOf(ECHO_SECONDS, rate) % n;
-  const float* dry = line.data();
-  float* mix = music.data();
-  for (size_t i = 0; i < n; ++i) mix[i] += dry[i] + ECHO_GAIN * dry[i >= delay ? i - delay : i + n - delay];
-
-  // Under the effects: their peaks reach 0.8, and the sum stays clear of the limiter.
-  synth::Normalize(music, 0.35f);
-  return synth::MakeClip("Music", rate, std::move(music));
+  auto line = std::make_shared<Buffer>();
+  constexpr size_t NOTES_PER_STEP = 5;
+  for (size_t first = 0; first < std::size(MELODY); first += NOTES_PER_STEP) {
+    steps.emplace_back([line, first, rate, beat](Buffer& music) {
+      if (line->empty()) line->assign(music.size(), 0.0f);
+      const size_t end = std::min(first + NOTES_PER_STEP, std::size(MELODY));
+      for (size_t i = first; i < end; ++i) AddMallet(*line, rate, MELODY[i].beat * beat, MELODY[i].midi, MELODY[i].velocity);
+    });
+  }
+  steps.emplace_back([line](Buffer& music) {
+    // The echo reads the line as a ring as well, so the last notes echo at the top.
+    const size_t n = line->size();
+    const size_t delay = synth::FramesOf(ECHO_SECONDS, MUSIC_SAMPLE_RATE) % n;
+    const float* dry = line->data();
+    float* mix = music.data();
+    for (size_t i = 0; i < n; ++i) mix[i] += dry[i] + ECHO_GAIN * dry[i >= delay ? i - delay : i + n - delay];
+    *line = Buffer();
+    // Under the effects: their peaks reach 0.8, and the sum stays clear of the limiter.
+    synth::Normalize(music, 0.35f);
+  });
+  return AudioClip::Deferred("Music", rate, frames, std::move(steps));
 }
 
 }  // namespace zorvane

@@ -14,6 +14,7 @@ inline constexpr int MUSIC_SAMPLE_RATE = AUDIO_SAMPLE_RATE / 4;
 inline constexpr double MUSIC_BEATS_PER_MINUTE = 60.0;
 inline constexpr int MUSIC_BARS = 8;  // of four beats: 32 s
 
+// Declares the loop; its samples are made on first need (see AudioClip::Deferred).
 std::shared_ptr<const AudioClip> MakeMusicLoop();
 
 }  // namespace zorvane

@@ -5,6 +5,7 @@
 #include "presentation/sound_bank.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -23,12 +24,15 @@ constexpr int RATE = AUDIO_SAMPLE_RATE;
 
 float Hz(int midi) { return static_cast<float>(440.0 * std::pow(2.0, (midi - 69) / 12.0)); }
 
-Buffer Silence(double seconds) { return Buffer(synth::FramesOf(seconds, RATE), 0.0f); }
-
-std::shared_ptr<const AudioClip> Finish(std::string name, Buffer b, float peak) {
-  synth::Normalize(b, peak);
-  synth::FadeEdges(b, RATE, 0.0005, 0.004);
-  return synth::MakeClip(std::move(name), RATE, std::move(b));
+// A clip of `seconds`, made on first need: the recipe laid into silence,
+// then brought to its peak with its edges faded.
+std::shared_ptr<const AudioClip> Clip(std::string name, double seconds, float peak, std::function<void(Buffer&)> recipe) {
+  auto make = [recipe = std::move(recipe), peak](Buffer& b) {
+    recipe(b);
+    synth::Normalize(b, peak);
+    synth::FadeEdges(b, RATE, 0.0005, 0.004);
+  };
+  return AudioClip::Deferred(std::move(name), RATE, synth::FramesOf(seconds, RATE), {std::move(make)});
 }
 
 // A short tick of filtered noise: the "touch" at the front of a click.
@@ -55,19 +59,16 @@ void AddPluck(Buffer& b, double start, float hz, double decay, float gain) {
 }
 
 // The reference menu fans out (up) or folds (down): two quick notes.
-Buffer Fan(bool opening) {
-  Buffer b = Silence(0.28);
+void Fan(Buffer& b, bool opening) {
   const float first = opening ? Hz(76) : Hz(83);  // E5, B5
   const float second = opening ? Hz(83) : Hz(76);
   AddTick(b, 0, 3500, 0.15f, opening ? 11u : 12u);
   AddPluck(b, 0.0, first, 0.05, 0.5f);
   AddPluck(b, 0.06, second, 0.06, 0.45f);
-  return b;
 }
 
 // The settings panel slides in or out: a breath of air with a soft tone in it.
-Buffer Panel(bool opening) {
-  Buffer b = Silence(0.34);
+void Panel(Buffer& b, bool opening) {
   Noise air;
   air.envelope = {0.08, 0, 0.14, 0.3};
   air.gain = 0.5f;
@@ -83,12 +84,10 @@ Buffer Panel(bool opening) {
   t.gain = 0.25f;
   t.partials = {{1, 1, 1}, {2, 0.2f, 1.5f}};
   synth::AddTone(b, RATE, t);
-  return b;
 }
 
 // A settings switch: up a fifth for on, down a fifth for off.
-Buffer Switch(bool on) {
-  Buffer b = Silence(0.18);
+void Switch(Buffer& b, bool on) {
   AddTick(b, 0, 4000, 0.12f, on ? 31u : 32u);
   Tone t;
   t.envelope = {0.003, 0.07, 0.03, 0.16};
@@ -98,13 +97,11 @@ Buffer Switch(bool on) {
   t.gain = on ? 0.5f : 0.42f;
   t.partials = {{1, 1, 1}, {2, 0.3f, 1.5f}, {3, 0.1f, 2}};
   synth::AddTone(b, RATE, t);
-  return b;
 }
 
 // Undo swells in like a sound played backwards and sweeps down; redo
 // strikes and sweeps up. The odd harmonics keep them apart from the switches.
-Buffer Sweep(bool forward) {
-  Buffer b = Silence(forward ? 0.22 : 0.16);
+void Sweep(Buffer& b, bool forward) {
   Tone t;
   t.hz = forward ? Hz(69) : Hz(81);  // A4 up to A5, or back down
   t.endHz = forward ? Hz(81) : Hz(69);
@@ -121,12 +118,10 @@ Buffer Sweep(bool forward) {
   tape.q = 1.5f;
   tape.seed = forward ? 41u : 42u;
   synth::AddNoise(b, RATE, tape);
-  return b;
 }
 
 // Pressing the shuffle button: a firm click with a low thump behind it.
-Buffer ShuffleClick() {
-  Buffer b = Silence(0.1);
+void ShuffleClick(Buffer& b) {
   Noise n;
   n.envelope = {0.0003, 0.004, 0.006, 0.03};
   n.gain = 1.0f;
@@ -141,13 +136,11 @@ Buffer ShuffleClick() {
   thump.gain = 0.7f;
   thump.partials = {{1, 1, 1}, {2, 0.3f, 2}};
   synth::AddTone(b, RATE, thump);
-  return b;
 }
 
 // The hold before a shuffle: a buzzing swell two octaves up over the second
 // the hold takes, its wobble quickening, then a short release.
-Buffer ShuffleCharge() {
-  Buffer b = Silence(1.45);
+void ShuffleCharge(Buffer& b) {
   Tone t;
   t.envelope = {0.9, 0, 0.4, 1.4};
   t.hz = Hz(48);  // C3
@@ -168,7 +161,6 @@ Buffer ShuffleCharge() {
   rush.seed = 61;
   synth::AddNoise(b, RATE, rush);
   synth::LowPass(b, RATE, 5000);
-  return b;
 }
 
 // A small bell: inharmonic partials, the high ones dying first.
@@ -183,8 +175,7 @@ void AddBell(Buffer& b, double start, float hz, double decay, float gain) {
 }
 
 // The board is solved: two bright bells a fifth apart and a glint of air.
-Buffer SolvePulse() {
-  Buffer b = Silence(1.7);
+void SolvePulse(Buffer& b) {
   AddBell(b, 0, Hz(84), 0.6, 0.5f);     // C6
   AddBell(b, 0.06, Hz(91), 0.5, 0.3f);  // G6
   Noise glint;
@@ -194,12 +185,10 @@ Buffer SolvePulse() {
   glint.q = 4;
   glint.seed = 71;
   synth::AddNoise(b, RATE, glint);
-  return b;
 }
 
 // The chrome hides (down) or shows (up) by tap: the softest of clicks.
-Buffer Tap(bool showing) {
-  Buffer b = Silence(0.08);
+void Tap(Buffer& b, bool showing) {
   AddTick(b, 0, 3000, 0.2f, showing ? 81u : 82u);
   Tone t;
   t.envelope = {0.001, 0.02, 0.02, 0.07};
@@ -207,13 +196,11 @@ Buffer Tap(bool showing) {
   t.endHz = showing ? 760.0f : 460.0f;
   t.gain = 0.5f;
   synth::AddTone(b, RATE, t);
-  return b;
 }
 
 // The tutorial's scan: three seconds of a flickering tone sweeping up with
 // a hiss riding along, as the lines cross the board.
-Buffer Scan() {
-  Buffer b = Silence(3.0);
+void Scan(Buffer& b) {
   Tone t;
   t.envelope = {0.2, 0, 0.5, 3.0};
   t.hz = 300;
@@ -233,7 +220,6 @@ Buffer Scan() {
   hiss.q = 6;
   hiss.seed = 91;
   synth::AddNoise(b, RATE, hiss);
-  return b;
 }
 
 // Play starts on a board still to solve: a mallet's "ready", up a fifth.
@@ -247,19 +233,16 @@ void AddMallet(Buffer& b, double start, float hz, float gain) {
   synth::AddTone(b, RATE, t);
 }
 
-Buffer StartUnsolved() {
-  Buffer b = Silence(0.75);
+void StartUnsolved(Buffer& b) {
   AddMallet(b, 0, Hz(67), 0.5f);     // G4
   AddMallet(b, 0.11, Hz(74), 0.5f);  // D5
-  return b;
 }
 
 // The snap of a piece rolling into its slot: a woody knock (a ringing mode
 // struck by a burst of noise) over a small body thump. `variant` shifts the
 // pitches and decays so repeated steps do not sound machine-made.
-Buffer Snap(int variant, double scale) {
+void Snap(Buffer& b, int variant, double scale) {
   const auto v = static_cast<float>(variant);
-  Buffer b = Silence(0.09 * scale);
   Noise strike;
   strike.envelope = {0.0003, 0.006 * scale, 0.005, 0.03 * scale};
   strike.gain = 0.9f;
@@ -280,14 +263,12 @@ Buffer Snap(int variant, double scale) {
   body.endHz = body.hz * 0.78f;
   body.gain = 0.5f;
   synth::AddTone(b, RATE, body);
-  return b;
 }
 
 constexpr int SNAP_VARIANTS = 6;
 
 // The intro's closing dong: a deep bell left to ring out.
-Buffer Dong() {
-  Buffer b = Silence(3.2);
+void Dong(Buffer& b) {
   Tone t;
   t.envelope = {0.004, 1.1, 0.6, 3.1};
   t.hz = Hz(43);  // G2
@@ -301,7 +282,6 @@ Buffer Dong() {
   strike.q = 2;
   strike.seed = 121;
   synth::AddNoise(b, RATE, strike);
-  return b;
 }
 
 }  // namespace
@@ -319,40 +299,50 @@ std::vector<std::shared_ptr<const AudioClip>> SoundBank::All() const {
   return all;
 }
 
-SoundBank SynthesizeSoundBank() {
+SoundBank MakeSoundBank() {
   SoundBank bank;
-  auto set = [&bank](SfxType type, Buffer b, float peak) {
-    bank.effects[static_cast<size_t>(static_cast<int32_t>(type) - 1)] =
-        Finish(std::string(SfxTypeName(type)), std::move(b), peak);
-  };
-  set(SfxType::ReferenceOpen, Fan(true), 0.55f);
-  set(SfxType::ReferenceClose, Fan(false), 0.5f);
-  set(SfxType::SettingsOpen, Panel(true), 0.5f);
-  set(SfxType::SettingsClose, Panel(false), 0.45f);
-  set(SfxType::SettingsItemOn, Switch(true), 0.55f);
-  set(SfxType::SettingsItemOff, Switch(false), 0.5f);
-  set(SfxType::Undo, Sweep(false), 0.55f);
-  set(SfxType::Redo, Sweep(true), 0.55f);
-  set(SfxType::ShuffleClick, ShuffleClick(), 0.7f);
-  set(SfxType::ShuffleCharge, ShuffleCharge(), 0.6f);
-  set(SfxType::SolvePulse, SolvePulse(), 0.7f);
-  set(SfxType::MenuHide, Tap(false), 0.4f);
-  set(SfxType::MenuShow, Tap(true), 0.4f);
-  set(SfxType::Scan, Scan(), 0.55f);
-  set(SfxType::StartUnsolved, StartUnsolved(), 0.6f);
-
-  for (int i = 0; i < SNAP_VARIANTS; ++i)
-    bank.snaps.push_back(Finish("MoveSnap" + std::to_string(i + 1), Snap(i, 1.0), 0.8f));
+  // Declared in the order they are first heard, so a device that makes them
+  // over its first frames has each ready before it plays: the intro's, the
+  // snaps, the effects, and the music last, which waits for a board's fade-in.
   // The intro's two snaps are the board's snap, bigger and slower.
-  bank.introSnap1 = Finish("IntroSnap1", Snap(0, 1.6), 0.85f);
-  bank.introSnap2 = Finish("IntroSnap2", Snap(3, 1.4), 0.85f);
-  bank.introDong = Finish("IntroDong", Dong(), 0.8f);
+  bank.introSnap1 = Clip("IntroSnap1", 0.09 * 1.6, 0.85f, [](Buffer& b) { Snap(b, 0, 1.6); });
+  bank.introSnap2 = Clip("IntroSnap2", 0.09 * 1.4, 0.85f, [](Buffer& b) { Snap(b, 3, 1.4); });
+  bank.introDong = Clip("IntroDong", 3.2, 0.8f, Dong);
+  for (int i = 0; i < SNAP_VARIANTS; ++i)
+    bank.snaps.push_back(Clip("MoveSnap" + std::to_string(i + 1), 0.09, 0.8f, [i](Buffer& b) { Snap(b, i, 1.0); }));
+
+  auto set = [&bank](SfxType type, double seconds, float peak, std::function<void(Buffer&)> recipe) {
+    bank.effects[static_cast<size_t>(static_cast<int32_t>(type) - 1)] =
+        Clip(std::string(SfxTypeName(type)), seconds, peak, std::move(recipe));
+  };
+  set(SfxType::ReferenceOpen, 0.28, 0.55f, [](Buffer& b) { Fan(b, true); });
+  set(SfxType::ReferenceClose, 0.28, 0.5f, [](Buffer& b) { Fan(b, false); });
+  set(SfxType::SettingsOpen, 0.34, 0.5f, [](Buffer& b) { Panel(b, true); });
+  set(SfxType::SettingsClose, 0.34, 0.45f, [](Buffer& b) { Panel(b, false); });
+  set(SfxType::SettingsItemOn, 0.18, 0.55f, [](Buffer& b) { Switch(b, true); });
+  set(SfxType::SettingsItemOff, 0.18, 0.5f, [](Buffer& b) { Switch(b, false); });
+  set(SfxType::Undo, 0.16, 0.55f, [](Buffer& b) { Sweep(b, false); });
+  set(SfxType::Redo, 0.22, 0.55f, [](Buffer& b) { Sweep(b, true); });
+  set(SfxType::ShuffleClick, 0.1, 0.7f, ShuffleClick);
+  set(SfxType::ShuffleCharge, 1.45, 0.6f, ShuffleCharge);
+  set(SfxType::SolvePulse, 1.7, 0.7f, SolvePulse);
+  set(SfxType::MenuHide, 0.08, 0.4f, [](Buffer& b) { Tap(b, false); });
+  set(SfxType::MenuShow, 0.08, 0.4f, [](Buffer& b) { Tap(b, true); });
+  set(SfxType::Scan, 3.0, 0.55f, Scan);
+  set(SfxType::StartUnsolved, 0.75, 0.6f, StartUnsolved);
+
   bank.music = MakeMusicLoop();
   return bank;
 }
 
+SoundBank SynthesizeSoundBank() {
+  SoundBank bank = MakeSoundBank();
+  for (const auto& clip : bank.All()) clip->Samples();
+  return bank;
+}
+
 const SoundBank& GameSoundBank() {
-  static const SoundBank bank = SynthesizeSoundBank();
+  static const SoundBank bank = MakeSoundBank();
   return bank;
 }
 

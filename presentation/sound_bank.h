@@ -1,6 +1,8 @@
-// Every sound the game plays, made in code when first asked for: one clip
-// per effect, the snap variants, the intro's two snaps and its closing dong,
-// and the background music loop.
+// Every sound the game plays, made in code: one clip per effect, the snap
+// variants, the intro's two snaps and its closing dong, and the background
+// music loop. The clips are deferred: their samples are made when a device
+// first mixes them or gets to them over its first frames, never before the
+// first frame and never in a run that mixes nothing.
 #pragma once
 
 #include <array>
@@ -28,10 +30,12 @@ struct SoundBank {
   std::vector<std::shared_ptr<const AudioClip>> All() const;
 };
 
-// Makes all the clips afresh (the benchmark times this).
+// Declares all the clips afresh, their samples still to make.
+SoundBank MakeSoundBank();
+// Makes all the clips afresh, samples and all (the benchmark times this).
 SoundBank SynthesizeSoundBank();
-// The process's bank: made once, on first use, and shared by every scene,
-// so loading a board again costs nothing.
+// The process's bank: declared once, on first use, and shared by every
+// scene, so loading a board again costs nothing.
 const SoundBank& GameSoundBank();
 
 }  // namespace zorvane

@@ -15,9 +15,11 @@ namespace {
 // (the music) free of the hiss plain straight-line reading would add.
 bool MixVoice(const AudioClip& clip, double& position, bool loop, float* out, size_t frames, double step, float g0,
               float g1) {
-  const size_t n = clip.samples.size();
+  // A deferred clip is made here on its first mix if the device did not get to it sooner.
+  const std::vector<float>& samples = clip.Samples();
+  const size_t n = samples.size();
   if (n == 0) return false;
-  const float* s = clip.samples.data();
+  const float* s = samples.data();
   const float dg = frames > 0 ? (g1 - g0) / static_cast<float>(frames) : 0.0f;
   float g = g0;
 

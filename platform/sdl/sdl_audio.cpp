@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/audio_clip.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/log.h"
 
@@ -47,6 +48,14 @@ uint32_t SdlAudioDevice::QueuedFrames() const {
 
 void SdlAudioDevice::Pump() {
   if (device_ == 0) return;
+  TopUp();
+  // The clips are made a step a frame from the second frame on, so the
+  // first frame waits for none of them and the music is ready long before a
+  // board fades it in; one played sooner is made as it is first mixed.
+  if (pumps_++ > 0) MakeNextDeferredClipStep();
+}
+
+void SdlAudioDevice::TopUp() {
   const auto lead = static_cast<uint32_t>(LEAD_SECONDS * AUDIO_SAMPLE_RATE) * BYTES_PER_FRAME;
   const uint32_t queued = SDL_GetQueuedAudioSize(device_);
   if (queued >= lead) return;

@@ -31,14 +31,18 @@ class SdlAudioDevice final : public AudioOutput {
   bool IsOpen() const { return device_ != 0; }
   // Output frames queued and not yet taken by the device.
   uint32_t QueuedFrames() const;
-  // Mixes and queues enough to keep LEAD_SECONDS queued; call once a frame.
+  // Mixes and queues enough to keep LEAD_SECONDS queued, then does a step of
+  // the deferred clips still to make; call once a frame.
   void Pump();
   void Record(const AudioEvent& event) override;
 
  private:
+  void TopUp();
+
   uint32_t device_ = 0;
   bool subsystemStarted_ = false;
   AudioOutput* previous_;
+  int pumps_ = 0;
   Mixer mixer_;
   std::vector<int16_t> buffer_;
 };

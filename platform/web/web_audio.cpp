@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/audio_clip.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/log.h"
 
@@ -45,6 +46,14 @@ int WebAudioDevice::Gaps() const { return mixer_ ? zorvane_web_audio_gaps() : 0;
 
 void WebAudioDevice::Pump() {
   if (!mixer_) return;
+  TopUp();
+  // The clips are made a step a frame from the second frame on, so the
+  // first frame waits for none of them and the music is ready long before a
+  // board fades it in; one played sooner is made as it is first mixed.
+  if (pumps_++ > 0) MakeNextDeferredClipStep();
+}
+
+void WebAudioDevice::TopUp() {
   const int lead = static_cast<int>(std::lround(LEAD_SECONDS * mixer_->SampleRate()));
   const int queued = zorvane_web_audio_queued();
   if (queued >= lead) return;

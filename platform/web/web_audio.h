@@ -36,12 +36,16 @@ class WebAudioDevice final : public AudioOutput {
   bool Running() const;
   // How often the queue ran dry while playing.
   int Gaps() const;
-  // Mixes and hands over enough to keep LEAD_SECONDS queued; call once a frame.
+  // Mixes and hands over enough to keep LEAD_SECONDS queued, then does a step
+  // of the deferred clips still to make; call once a frame.
   void Pump();
   void Record(const AudioEvent& event) override;
 
  private:
+  void TopUp();
+
   AudioOutput* previous_;
+  int pumps_ = 0;
   std::optional<Mixer> mixer_;
   std::vector<float> buffer_;
 };

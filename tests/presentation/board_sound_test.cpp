@@ -156,6 +156,24 @@ TEST_P(BoardSound, WithEffectsOffStepsAndUndoAreSilentButStillFelt) {
   EXPECT_EQ(s.run().platform().Haptic().Entries().size(), 2u);
 }
 
+// Nothing mixes where only the recorder listens, so nothing is synthesized:
+// the plays are recorded all the same, and every clip still knows its length.
+TEST_P(BoardSound, ARunThatOnlyRecordsMakesNoSamples) {
+  SoundBoard s(GetParam(), true);
+  ChainScript& chain = *s.board().Chains.front();
+  s.board().MoveMade({&chain, 2});
+  s.run().Frames(1);
+  s.board().Undo();
+  s.run().Frames(60);
+  ASSERT_EQ(s.EffectEvents(SfxType::Undo).size(), 1u);
+  ASSERT_EQ(s.SnapTimes().size(), 2u);
+  ASSERT_TRUE(s.audio().BgmAudioSource->IsPlaying());
+  for (const auto& clip : GameSoundBank().All()) {
+    EXPECT_FALSE(clip->Made()) << clip->name;
+    EXPECT_GT(clip->Frames(), 0u) << clip->name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBoards, BoardSound, ::testing::Values("EasyScene", "HardScene"));
 
 }  // namespace

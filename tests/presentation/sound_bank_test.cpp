@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,7 +68,11 @@ double CrossingsHz(const AudioClip& c, double from, double to) {
   return s.empty() ? 0 : 0.5 * static_cast<double>(crossings) * c.sampleRate / static_cast<double>(s.size());
 }
 
-const SoundBank& Bank() { return GameSoundBank(); }
+// Made now, samples and all, so the tests may read them.
+const SoundBank& Bank() {
+  static const SoundBank bank = SynthesizeSoundBank();
+  return bank;
+}
 
 TEST(SoundBank, EveryClipIsAudibleFiniteAndStartsAndEndsQuietly) {
   for (const ClipPtr& clip : Bank().All()) {
@@ -197,6 +203,106 @@ TEST(SoundBank, MakingItTwiceGivesTheSameSamples) {
     EXPECT_TRUE(a[i]->samples == b[i]->samples) << a[i]->name;
   }
 }
+
+// FNV-1a over the samples' bits.
+uint64_t Fingerprint(const std::vector<float>& samples) {
+  uint64_t h = 1469598103934665603ull;
+  for (float f : samples) {
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    for (int k = 0; k < 4; ++k) {
+      h ^= (u >> (8 * k)) & 0xffu;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+// The samples every clip had when the whole bank was made before the first
+// frame. Whatever order and pace the clips are made in now, the mixer must
+// get exactly these: a changed one is a changed sound.
+struct Heard {
+  const char* name;
+  size_t frames;
+  uint64_t fingerprint;
+};
+constexpr Heard HEARD[] = {
+    {"ReferenceOpen", 13440, 0xb847751837004abbull},   {"ReferenceClose", 13440, 0x6ca24bc83f2b0a41ull},
+    {"SettingsOpen", 16320, 0x6f49808424b25681ull},    {"SettingsClose", 16320, 0x15e6769e1421578bull},
+    {"SettingsItemOn", 8640, 0x79e97121100e5abaull},   {"SettingsItemOff", 8640, 0x032960b42ad7cd2eull},
+    {"Undo", 7680, 0x4b26ce1cf65ee437ull},             {"Redo", 10560, 0x37104b9531c12ffbull},
+    {"ShuffleClick", 4800, 0xc48173169404d0a9ull},     {"ShuffleCharge", 69600, 0xa3dc27bf8f98734eull},
+    {"SolvePulse", 81600, 0x7d7af512b95533c8ull},      {"MenuHide", 3840, 0x4999de3b332fd01eull},
+    {"MenuShow", 3840, 0xaa7dfc3a2b45ff79ull},         {"Scan", 144000, 0xd017f7bb7b587954ull},
+    {"StartUnsolved", 36000, 0x965197ba50de6e7bull},   {"MoveSnap1", 4320, 0xa115c72e38e09c37ull},
+    {"MoveSnap2", 4320, 0x614dc450341c07f3ull},        {"MoveSnap3", 4320, 0x46b166d30e0ce0abull},
+    {"MoveSnap4", 4320, 0xe213a25d6126ac82ull},        {"MoveSnap5", 4320, 0xdf6dd6c312ce9d57ull},
+    {"MoveSnap6", 4320, 0xdc53f870c07a3122ull},        {"IntroSnap1", 6912, 0x3157bd55cc7a2613ull},
+    {"IntroSnap2", 6048, 0x0be78d6a5e1c8f2dull},       {"IntroDong", 153600, 0xcf5abea3aa4658cdull},
+    {"Music", 384000, 0x45429b2b2a0e6197ull},
+};
+
+// Three ways to come by a clip: all at once, a step a frame over the whole
+// bank as a device does, and made by the mixer the moment it first plays.
+enum class Making { AtOnce, StepByStep, OnFirstMix };
+
+class SoundBankMaking : public ::testing::TestWithParam<Making> {};
+
+TEST_P(SoundBankMaking, EveryClipComesOutAsItWasHeardBefore) {
+  const SoundBank bank = MakeSoundBank();
+  const std::vector<ClipPtr> clips = bank.All();
+  ASSERT_EQ(clips.size(), std::size(HEARD));
+  for (const ClipPtr& clip : clips) {
+    // Known before a sample is made, so sources can tell whether it sounds.
+    EXPECT_FALSE(clip->Made()) << clip->name;
+    ASSERT_GT(clip->Frames(), 0u) << clip->name;
+  }
+  const std::vector<size_t> frames = [&] {
+    std::vector<size_t> f;
+    for (const ClipPtr& clip : clips) f.push_back(clip->Frames());
+    return f;
+  }();
+
+  switch (GetParam()) {
+    case Making::AtOnce:
+      for (const ClipPtr& clip : clips) clip->Samples();
+      break;
+    case Making::StepByStep:
+      while (MakeNextDeferredClipStep()) {
+      }
+      break;
+    case Making::OnFirstMix:
+      for (const ClipPtr& clip : clips) {
+        AudioChannel channel;
+        channel.Play(clip);
+        AudioChannel* live[] = {&channel};
+        std::vector<float> out(64);
+        Mixer().Mix(live, std::span<float>(out));
+      }
+      break;
+  }
+
+  for (size_t i = 0; i < clips.size(); ++i) {
+    const AudioClip& clip = *clips[i];
+    SCOPED_TRACE(clip.name);
+    EXPECT_TRUE(clip.Made());
+    EXPECT_EQ(clip.name, HEARD[i].name);
+    EXPECT_EQ(clip.Frames(), frames[i]);
+    EXPECT_EQ(clip.samples.size(), HEARD[i].frames);
+    EXPECT_EQ(Fingerprint(clip.samples), HEARD[i].fingerprint);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SoundBankMaking,
+                         ::testing::Values(Making::AtOnce, Making::StepByStep, Making::OnFirstMix),
+                         [](const ::testing::TestParamInfo<Making>& way) {
+                           switch (way.param) {
+                             case Making::AtOnce: return "AtOnce";
+                             case Making::StepByStep: return "StepByStep";
+                             case Making::OnFirstMix: return "OnFirstMix";
+                           }
+                           return "Unknown";
+                         });
 
 // The music's last sample runs into its first as neighbours do in the
 // quarter second on either side of the seam: no step in value and no kink in
