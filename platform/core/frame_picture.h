@@ -56,6 +56,7 @@ struct WorldDrawList {
   std::vector<MeshDraw> transparent;  // alpha below one, far to near
   std::vector<SpriteDraw> sprites;    // by sorting order, then far to near
   void Clear();
+  bool Empty() const { return opaque.empty() && transparent.empty() && sprites.empty(); }
 };
 
 // Every visible mesh and sprite renderer on a live, active object. Hidden

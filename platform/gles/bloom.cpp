@@ -19,16 +19,17 @@ bool Bloom::Init(std::string* error) {
 bool Bloom::EnsureLevels(int width, int height) {
   // Half size first, then halving while the smaller side keeps a few pixels:
   // the smallest level sets how far the glow reaches.
-  std::vector<std::pair<int, int>> sizes;
+  std::array<std::pair<int, int>, MAX_LEVELS> sizes{};
+  size_t count = 0;
   int w = std::max(width / 2, 1), h = std::max(height / 2, 1);
-  while (static_cast<int>(sizes.size()) < MAX_LEVELS) {
-    sizes.emplace_back(w, h);
+  while (count < sizes.size()) {
+    sizes[count++] = {w, h};
     if (std::min(w, h) < 8) break;
     w = std::max(w / 2, 1);
     h = std::max(h / 2, 1);
   }
-  levels_.resize(sizes.size());
-  for (size_t i = 0; i < sizes.size(); ++i)
+  levels_.resize(count);
+  for (size_t i = 0; i < count; ++i)
     if (!levels_[i].Ensure(sizes[i].first, sizes[i].second, false)) return false;
   return true;
 }

@@ -5,8 +5,11 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/gles/gl_program.h"
 #include "platform/gles/gpu_targets.h"
@@ -19,6 +22,13 @@ class Bloom {
   static constexpr float THRESHOLD = 0.62f;
   static constexpr float KNEE = 0.3f;
   static constexpr int MAX_LEVELS = 5;
+
+  // Whether a picture of nothing but this colour has no glow at all: its
+  // brightest channel is under where the bright pass's knee begins (with a
+  // margin for the GPU's rounding), so the pass would give black.
+  static bool Glowless(const glm::vec3& color) {
+    return std::max(color.r, std::max(color.g, color.b)) < THRESHOLD - KNEE - 0.02f;
+  }
 
   bool Init(std::string* error);
   // Blurs the bright part of `scene` (width x height); returns the texture

@@ -1,8 +1,6 @@
 // Turning the UI elements of a picture into quads.
 #include "platform/gles/draw_list.h"
 
-#include "platform/gles/text_layout.h"
-
 namespace zorvane {
 namespace {
 
@@ -15,6 +13,12 @@ void ExpandUi(const std::vector<UiDraw>& draws, FontAtlas* font, std::vector<UiQ
 }
 
 void ExpandUi(const std::vector<UiDraw>& draws, const UiFonts& fonts, std::vector<UiQuad>* out) {
+  UiExpandScratch scratch;
+  ExpandUi(draws, fonts, out, &scratch);
+}
+
+void ExpandUi(const std::vector<UiDraw>& draws, const UiFonts& fonts, std::vector<UiQuad>* out,
+              UiExpandScratch* scratch) {
   for (const UiDraw& d : draws) {
     if (d.kind == UiDraw::Kind::Image) {
       UiQuad q;
@@ -26,7 +30,9 @@ void ExpandUi(const std::vector<UiDraw>& draws, const UiFonts& fonts, std::vecto
     }
     FontAtlas* font = d.icons ? fonts.icons : fonts.text;
     if (!font || !d.text) continue;
-    for (const GlyphQuad& g : LayoutText(*font, *d.text, d.fontSize, d.align, d.lo, d.hi)) {
+    scratch->glyphs.clear();
+    LayoutText(*font, *d.text, d.fontSize, d.align, d.lo, d.hi, &scratch->layout, &scratch->glyphs);
+    for (const GlyphQuad& g : scratch->glyphs) {
       UiQuad q;
       q.corner[0] = ToCanvas(d.model, {g.min.x, g.min.y});
       q.corner[1] = ToCanvas(d.model, {g.min.x, g.max.y});

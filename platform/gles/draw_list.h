@@ -11,6 +11,7 @@
 #include "platform/core/frame_picture.h"
 #include "platform/core/scene.h"
 #include "platform/gles/font_atlas.h"
+#include "platform/gles/text_layout.h"
 
 namespace zorvane {
 
@@ -35,8 +36,17 @@ struct UiFonts {
   FontAtlas* icons = nullptr;
 };
 
+// What expanding works in, kept by a caller that expands every frame so that
+// a warm frame takes nothing from the heap.
+struct UiExpandScratch {
+  TextLayoutScratch layout;
+  std::vector<GlyphQuad> glyphs;
+};
+
 // Appends the quads of the UI elements to `out`, in order.
 void ExpandUi(const std::vector<UiDraw>& draws, const UiFonts& fonts, std::vector<UiQuad>* out);
+void ExpandUi(const std::vector<UiDraw>& draws, const UiFonts& fonts, std::vector<UiQuad>* out,
+              UiExpandScratch* scratch);
 // With the text face alone (icons are left out).
 void ExpandUi(const std::vector<UiDraw>& draws, FontAtlas* font, std::vector<UiQuad>* out);
 

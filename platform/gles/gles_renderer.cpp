@@ -99,6 +99,7 @@ class GlesRenderer final : public Renderer {
   GLuint quadVao_ = 0, quadVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, emptyVao_ = 0;
   std::vector<UiVertex> uiVertices_;
   std::vector<UiQuad> quads_;
+  UiExpandScratch expand_;
   MultisampleTarget multisample_;
   TextureTarget scene_;
   int samples_ = 0;       // in use: 0 for none
@@ -252,19 +253,28 @@ void GlesRenderer::Render(const FramePicture& picture) {
     return;
   }
 
-  // The scene, at the rendering size.
-  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisample_.Framebuffer() : scene_.Framebuffer());
-  glViewport(0, 0, renderWidth, renderHeight);
+  // The scene, at the rendering size. With nothing of the world in sight it
+  // is the background alone: cleared straight into the scene's texture, which
+  // is what resolving its samples would give, and without a glow when the
+  // background is too dark to have one. So the first frames of a scene that
+  // opens on its background (the intro) wait for none of the driver's work
+  // the samples and the bloom would take.
   const Color background = picture.background;
+  const bool backgroundOnly = !picture.hasCamera || picture.world.Empty();
+  const bool multisampled = samples_ > 0 && !backgroundOnly;
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? multisample_.Framebuffer() : scene_.Framebuffer());
+  glViewport(0, 0, renderWidth, renderHeight);
   glClearColor(background.r, background.g, background.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (picture.hasCamera) DrawWorld(picture);
-  if (samples_ > 0) multisample_.ResolveInto(scene_);
+  if (!backgroundOnly) DrawWorld(picture);
+  if (multisampled) multisample_.ResolveInto(scene_);
 
   // Post-processing, then scaled into the window.
   GLuint glow = 0;
-  if (picture.postProcessing && picture.bloom > 0) glow = bloom_.Apply(scene_.Texture(), renderWidth, renderHeight);
+  const bool glowless = backgroundOnly && Bloom::Glowless(glm::vec3(background.r, background.g, background.b));
+  if (picture.postProcessing && picture.bloom > 0 && !glowless)
+    glow = bloom_.Apply(scene_.Texture(), renderWidth, renderHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
   glViewport(0, 0, windowWidth, windowHeight);
   glDisable(GL_DEPTH_TEST);
@@ -401,7 +411,7 @@ void GlesRenderer::UploadAtlas(FontAtlas& font, GLuint* texture, int* height) {
 
 void GlesRenderer::DrawUi(const std::vector<UiDraw>& draws, int width, int height) {
   quads_.clear();
-  ExpandUi(draws, UiFonts{&font_, hasIcons_ ? &icons_ : nullptr}, &quads_);
+  ExpandUi(draws, UiFonts{&font_, hasIcons_ ? &icons_ : nullptr}, &quads_, &expand_);
   const std::vector<UiQuad>& quads = quads_;
   if (quads.empty()) return;
   UploadAtlas(font_, &atlas_, &atlasHeight_);

@@ -7,6 +7,13 @@ namespace zorvane {
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
+  DecodeUtf8(text, &out);
+  return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string* decoded) {
+  std::u32string& out = *decoded;
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -41,15 +48,11 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.push_back(cp);
     i += static_cast<size_t>(extra) + 1;
   }
-  return out;
 }
 
 namespace {
 
-struct Line {
-  std::u32string text;
-  float width = 0;  // base pixels
-};
+using Line = TextLayoutScratch::Line;
 
 float Width(FontAtlas& font, std::u32string_view line) {
   float w = 0;
@@ -60,13 +63,18 @@ float Width(FontAtlas& font, std::u32string_view line) {
   return w;
 }
 
-// Greedy wrapping at spaces; `limit` in base pixels (<= 0: no wrapping).
-void Wrap(FontAtlas& font, std::u32string_view paragraph, float limit, std::vector<Line>* lines) {
+// Greedy wrapping at spaces; `limit` in base pixels (<= 0: no wrapping). The
+// lines are spans of `all`, of which `paragraph` is a part.
+void Wrap(FontAtlas& font, std::u32string_view all, std::u32string_view paragraph, float limit,
+          std::vector<Line>* lines) {
+  auto span = [all](std::u32string_view part, float width) {
+    return Line{static_cast<size_t>(part.data() - all.data()), part.size(), width};
+  };
   std::u32string_view rest = paragraph;
   while (true) {
     const float whole = Width(font, rest);
     if (limit <= 0 || whole <= limit) {
-      lines->push_back({std::u32string(rest), whole});
+      lines->push_back(span(rest, whole));
       return;
     }
     // The longest prefix ending before a space that fits; else the first word.
@@ -77,11 +85,11 @@ void Wrap(FontAtlas& font, std::u32string_view paragraph, float limit, std::vect
     }
     if (cut == std::u32string_view::npos) cut = rest.find(U' ');
     if (cut == std::u32string_view::npos) {
-      lines->push_back({std::u32string(rest), whole});
+      lines->push_back(span(rest, whole));
       return;
     }
     const std::u32string_view head = rest.substr(0, cut);
-    lines->push_back({std::u32string(head), Width(font, head)});
+    lines->push_back(span(head, Width(font, head)));
     rest.remove_prefix(cut);
     while (!rest.empty() && rest.front() == U' ') rest.remove_prefix(1);
     if (rest.empty()) return;
@@ -93,19 +101,28 @@ void Wrap(FontAtlas& font, std::u32string_view paragraph, float limit, std::vect
 std::vector<GlyphQuad> LayoutText(FontAtlas& font, std::string_view text, float fontSize, UiText::Align align,
                                   const glm::vec2& rectMin, const glm::vec2& rectMax) {
   std::vector<GlyphQuad> quads;
-  if (!(fontSize > 0) || text.empty()) return quads;
+  TextLayoutScratch scratch;
+  LayoutText(font, text, fontSize, align, rectMin, rectMax, &scratch, &quads);
+  return quads;
+}
+
+void LayoutText(FontAtlas& font, std::string_view text, float fontSize, UiText::Align align, const glm::vec2& rectMin,
+                const glm::vec2& rectMax, TextLayoutScratch* scratch, std::vector<GlyphQuad>* quads) {
+  if (!(fontSize > 0) || text.empty()) return;
   const float scale = fontSize / FontAtlas::BASE_EM_PIXELS;
   const float limit = (rectMax.x - rectMin.x) / scale;
 
-  std::vector<Line> lines;
-  const std::u32string all = DecodeUtf8(text);
+  std::vector<Line>& lines = scratch->lines;
+  lines.clear();
+  DecodeUtf8(text, &scratch->decoded);
+  const std::u32string_view all = scratch->decoded;
   size_t start = 0;
   while (true) {
     const size_t end = all.find(U'\n', start);
-    std::u32string_view paragraph = std::u32string_view(all).substr(start, end == std::u32string::npos ? end : end - start);
+    std::u32string_view paragraph = all.substr(start, end == std::u32string_view::npos ? end : end - start);
     if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
-    Wrap(font, paragraph, limit, &lines);
-    if (end == std::u32string::npos) break;
+    Wrap(font, all, paragraph, limit, &lines);
+    if (end == std::u32string_view::npos) break;
     start = end + 1;
   }
 
@@ -114,26 +131,26 @@ std::vector<GlyphQuad> LayoutText(FontAtlas& font, std::string_view text, float 
   const float top = 0.5f * (rectMin.y + rectMax.y) + 0.5f * blockHeight;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
+    const std::u32string_view chars = all.substr(line.start, line.length);
     const float width = line.width * scale;
     float x = align == UiText::Align::Left    ? rectMin.x
               : align == UiText::Align::Right ? rectMax.x - width
                                               : 0.5f * (rectMin.x + rectMax.x) - 0.5f * width;
     const float baseline = top - font.Ascent() * scale - lineHeight * static_cast<float>(li);
-    for (size_t i = 0; i < line.text.size(); ++i) {
-      const Glyph& g = font.Find(line.text[i]);
+    for (size_t i = 0; i < chars.size(); ++i) {
+      const Glyph& g = font.Find(chars[i]);
       if (g.width > 0 && g.height > 0) {
         GlyphQuad q;
         q.min = {x + g.offsetX * scale, baseline - (g.offsetY + static_cast<float>(g.height)) * scale};
         q.max = {x + (g.offsetX + static_cast<float>(g.width)) * scale, baseline - g.offsetY * scale};
         q.cellMin = {static_cast<float>(g.x), static_cast<float>(g.y + g.height)};
         q.cellMax = {static_cast<float>(g.x + g.width), static_cast<float>(g.y)};
-        quads.push_back(q);
+        quads->push_back(q);
       }
       x += g.advance * scale;
-      if (i + 1 < line.text.size()) x += font.Kerning(line.text[i], line.text[i + 1]) * scale;
+      if (i + 1 < chars.size()) x += font.Kerning(chars[i], chars[i + 1]) * scale;
     }
   }
-  return quads;
 }
 
 }  // namespace zorvane
