@@ -78,6 +78,10 @@ class GlesRenderer final : public Renderer {
   bool LoadMesh(const std::string& name, std::string* error);
   const GpuMesh* Mesh(const std::string& name);
   bool EnsureSceneTargets(int width, int height);
+  // Whether the picture is its background colour alone, all over.
+  static bool ShowsOnlyItsBackground(const FramePicture& picture);
+  // The world into the scene's target, its glow, and both into the window.
+  void DrawScene(const FramePicture& picture);
   void DrawWorld(const FramePicture& picture);
   void DrawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& view);
   void DrawSprites(const std::vector<SpriteDraw>& draws, const glm::mat4& viewProjection);
@@ -247,34 +251,58 @@ void GlesRenderer::Render(const FramePicture& picture) {
     return;
   }
   warnedSize_ = false;
-  if (!EnsureSceneTargets(renderWidth, renderHeight)) {
-    LogError("render: cannot make a ", renderWidth, "x", renderHeight, " target");
-    frameWidth_ = frameHeight_ = 0;
-    return;
+  const Color background = picture.background;
+  if (ShowsOnlyItsBackground(picture)) {
+    // The scene's texture would hold the background alone, and scaled into
+    // the window it gives the background again: the window is cleared to
+    // it. So the first frames of a scene that opens on its background (the
+    // intro) wait for none of the driver's work the targets, the bloom and
+    // the composite would take on their first use.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(background.r, background.g, background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+  } else {
+    if (!EnsureSceneTargets(renderWidth, renderHeight)) {
+      LogError("render: cannot make a ", renderWidth, "x", renderHeight, " target");
+      frameWidth_ = frameHeight_ = 0;
+      return;
+    }
+    DrawScene(picture);
   }
 
-  // The scene, at the rendering size. With nothing of the world in sight it
-  // is the background alone: cleared straight into the scene's texture, which
-  // is what resolving its samples would give, and without a glow when the
-  // background is too dark to have one. So the first frames of a scene that
-  // opens on its background (the intro) wait for none of the driver's work
-  // the samples and the bloom would take.
-  const Color background = picture.background;
-  const bool backgroundOnly = !picture.hasCamera || picture.world.Empty();
-  const bool multisampled = samples_ > 0 && !backgroundOnly;
-  glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? multisample_.Framebuffer() : scene_.Framebuffer());
+  DrawUi(picture.ui, windowWidth, windowHeight);
+  glBindVertexArray(0);
+  frameWidth_ = windowWidth;
+  frameHeight_ = windowHeight;
+}
+
+bool GlesRenderer::ShowsOnlyItsBackground(const FramePicture& picture) {
+  if (picture.hasCamera && !picture.world.Empty()) return false;
+  // A bright enough background glows, and the glow is not flat at the edges.
+  const bool glows = picture.postProcessing && picture.bloom > 0;
+  return !glows || Bloom::Glowless(glm::vec3(picture.background.r, picture.background.g, picture.background.b));
+}
+
+void GlesRenderer::DrawScene(const FramePicture& picture) {
+  const int renderWidth = picture.renderWidth, renderHeight = picture.renderHeight;
+  const int windowWidth = picture.screenWidth, windowHeight = picture.screenHeight;
+  // The scene, at the rendering size.
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisample_.Framebuffer() : scene_.Framebuffer());
   glViewport(0, 0, renderWidth, renderHeight);
+  const Color background = picture.background;
   glClearColor(background.r, background.g, background.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!backgroundOnly) DrawWorld(picture);
-  if (multisampled) multisample_.ResolveInto(scene_);
+  if (picture.hasCamera) DrawWorld(picture);
+  if (samples_ > 0) multisample_.ResolveInto(scene_);
 
   // Post-processing, then scaled into the window.
   GLuint glow = 0;
-  const bool glowless = backgroundOnly && Bloom::Glowless(glm::vec3(background.r, background.g, background.b));
-  if (picture.postProcessing && picture.bloom > 0 && !glowless)
-    glow = bloom_.Apply(scene_.Texture(), renderWidth, renderHeight);
+  if (picture.postProcessing && picture.bloom > 0) glow = bloom_.Apply(scene_.Texture(), renderWidth, renderHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target_));
   glViewport(0, 0, windowWidth, windowHeight);
   glDisable(GL_DEPTH_TEST);
@@ -293,11 +321,6 @@ void GlesRenderer::Render(const FramePicture& picture) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glActiveTexture(GL_TEXTURE0);
-
-  DrawUi(picture.ui, windowWidth, windowHeight);
-  glBindVertexArray(0);
-  frameWidth_ = windowWidth;
-  frameHeight_ = windowHeight;
 }
 
 void GlesRenderer::DrawWorld(const FramePicture& picture) {
