@@ -55,6 +55,7 @@ test: build-dev build-web
 bench: build-release
 	./build/release/bench/zorvane-bench
 	scripts/instructions.sh build/release
+	scripts/first_frame.py build/release/app/zorvane
 	scripts/idle_cpu.sh build/release/app/zorvane
 	@if command -v node >/dev/null; then node scripts/web_bench.mjs; \
 	else echo "web_bench: skipped: no node (make deps installs Debian's nodejs)"; fi

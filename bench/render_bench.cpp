@@ -1,10 +1,12 @@
 // Cost of one rendered frame of the hard board, drawn offscreen by Mesa's
 // software rasteriser, with the bloom post-process on and off. The times are
-// the whole process's CPU time, since the rasteriser draws on its own threads.
+// the whole process's CPU time, since the rasteriser draws on its own threads;
+// allocs_per_frame is how many heap allocations the game's side of a frame makes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
+#include "bench/heap_count.h"
 #include "board/board_script.h"
 #include "features/game_settings.h"
 #include "platform/core/camera.h"
@@ -56,10 +58,17 @@ void BM_RenderHardBoard(benchmark::State& state) {
   // The first frame sizes the targets and compiles the driver's variants.
   renderer->Render(scene, camera, WIDTH, HEIGHT, WIDTH, HEIGHT);
   gl->Finish();
+  long allocations = 0;
   for (auto _ : state) {
+    const long before = ThreadHeapAllocations();
     renderer->Render(scene, camera, WIDTH, HEIGHT, WIDTH, HEIGHT);
+    allocations += ThreadHeapAllocations() - before;
     gl->Finish();
   }
+  // What the game's renderer takes from the heap per drawn frame, warm (the
+  // driver's own threads and mallocs left out).
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   state.SetLabel(settings.postProcessing ? "bloom on" : "bloom off");
 }
 BENCHMARK(BM_RenderHardBoard)->ArgName("bloom")->Arg(1)->Arg(0)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);

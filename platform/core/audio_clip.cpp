@@ -1,15 +1,32 @@
 // Deferred clips: made on first need, or a step at a time in declaration order.
 #include "platform/core/audio_clip.h"
 
+#include <algorithm>
+#include <deque>
 #include <utility>
 
 namespace zorvane {
 namespace {
 
-// Never destroyed: clips may outlive static destruction's order.
-std::vector<std::weak_ptr<const AudioClip>>& Unmade() {
-  static auto* unmade = new std::vector<std::weak_ptr<const AudioClip>>();
+// Oldest first. Never destroyed: clips may outlive static destruction's order.
+std::deque<std::weak_ptr<const AudioClip>>& Unmade() {
+  static auto* unmade = new std::deque<std::weak_ptr<const AudioClip>>();
   return *unmade;
+}
+
+// Clips declared and dropped again and again, with no device to make them,
+// would otherwise pile up here; the list is swept whenever it doubles.
+void Enlist(const std::shared_ptr<const AudioClip>& clip) {
+  static size_t sweepAt = 64;
+  auto& unmade = Unmade();
+  if (unmade.size() >= sweepAt) {
+    std::erase_if(unmade, [](const std::weak_ptr<const AudioClip>& w) {
+      const auto c = w.lock();
+      return !c || c->Made();
+    });
+    sweepAt = std::max<size_t>(64, 2 * unmade.size());
+  }
+  unmade.push_back(clip);
 }
 
 }  // namespace
@@ -24,7 +41,7 @@ std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int sampl
   if (clip->Made())
     clip->samples.assign(frames, 0.0f);  // nothing to make: silence of the promised length
   else
-    Unmade().push_back(clip);
+    Enlist(clip);
   return clip;
 }
 
@@ -56,7 +73,7 @@ bool MakeNextDeferredClipStep() {
       clip->MakeNextStep();
       return true;
     }
-    unmade.erase(unmade.begin());
+    unmade.pop_front();
   }
   return false;
 }

@@ -97,6 +97,21 @@ TEST(DeferredClip, TheDevicesStepsGoOldestFirstAndSkipWhatIsMadeOrGone) {
   EXPECT_TRUE(first->Made() && last->Made());
 }
 
+TEST(DeferredClip, ClipsDroppedByTheThousandLeaveTheLiveOnesInOrder) {
+  while (MakeNextDeferredClipStep()) {
+  }
+  std::vector<int> made;
+  auto tagged = [&made](int tag) {
+    return AudioClip::Deferred("Kept", AUDIO_SAMPLE_RATE, 1, {[&made, tag](std::vector<float>&) { made.push_back(tag); }});
+  };
+  const auto first = tagged(1);
+  for (int i = 0; i < 5000; ++i) tagged(-1);  // each gone as soon as it is declared
+  const auto second = tagged(2);
+  while (MakeNextDeferredClipStep()) {
+  }
+  EXPECT_EQ(made, (std::vector<int>{1, 2}));
+}
+
 TEST(DeferredClip, AClipMadeOfSamplesIsMadeAlready) {
   AudioClip clip;
   clip.samples = {0.5f, -0.5f};
