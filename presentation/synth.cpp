@@ -258,12 +258,4 @@ void LowPass(Buffer& buffer, int rate, float cutoffHz) {
   }
 }
 
-std::shared_ptr<const AudioClip> MakeClip(std::string name, int rate, Buffer samples) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = std::move(name);
-  clip->sampleRate = rate;
-  clip->samples = std::move(samples);
-  return clip;
-}
-
 }  // namespace zorvane::synth

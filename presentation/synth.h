@@ -1,15 +1,12 @@
 // The building blocks our sounds are made of: tones of a few partials with
 // glides, tremolo and a shaped envelope, filtered noise bursts, and the
-// finishing steps that turn a buffer into a clip. Everything is
+// finishing steps that level a buffer and soften its edges. Everything is
 // deterministic: noise comes from fixed seeds.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <vector>
-
-#include "platform/core/audio_clip.h"
 
 namespace zorvane::synth {
 
@@ -80,7 +77,5 @@ void Normalize(Buffer& buffer, float peak);
 void FadeEdges(Buffer& buffer, int rate, double fadeIn, double fadeOut);
 // A one-pole low-pass over the whole buffer, for softening.
 void LowPass(Buffer& buffer, int rate, float cutoffHz);
-
-std::shared_ptr<const AudioClip> MakeClip(std::string name, int rate, Buffer samples);
 
 }  // namespace zorvane::synth
