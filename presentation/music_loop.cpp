@@ -94,15 +94,14 @@ std::shared_ptr<const AudioClip> MakeMusicLoop() {
   const int rate = MUSIC_SAMPLE_RATE;
   const double beat = 60.0 / MUSIC_BEATS_PER_MINUTE;
   const size_t frames = synth::FramesOf(MUSIC_BARS * 4 * beat, rate);
-  // Made in steps a device can spread over frames: a chord at a time, the
-  // melody a bar at a time into a line of its own, then the echo and the level.
+  // Made in steps a device can spread over frames, none of them more than a
+  // few milliseconds: each chord's bass, then its pad, the melody five notes
+  // at a time into a line of its own, then the echo and the level.
   std::vector<AudioClip::MakeStep> steps;
   for (size_t c = 0; c < std::size(CHORDS); ++c) {
-    steps.emplace_back([c, rate, beat](Buffer& music) {
-      const double start = static_cast<double>(c) * BEATS_PER_CHORD * beat;
-      AddBass(music, rate, start, CHORDS[c].bass);
-      AddPad(music, rate, start, CHORDS[c]);
-    });
+    const double start = static_cast<double>(c) * BEATS_PER_CHORD * beat;
+    steps.emplace_back([c, rate, start](Buffer& music) { AddBass(music, rate, start, CHORDS[c].bass); });
+    steps.emplace_back([c, rate, start](Buffer& music) { AddPad(music, rate, start, CHORDS[c]); });
   }
 
   auto line = std::make_shared<Buffer>();
