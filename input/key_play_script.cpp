@@ -182,6 +182,8 @@ void KeyPlayScript::ToggleHelp() {
 // ---- gates -----------------------------------------------------------------------
 
 bool KeyPlayScript::PlayOpen() const {
+  // One finger plays at a time, and so does the keyboard beside it.
+  if (!Board || Board->Touching()) return false;
   if (!Chrome || !TakesInput(*Chrome) || !Surface) return false;
   return Reachable(Surface->Owner());
 }

@@ -6,8 +6,9 @@
 // the list of keys.
 //
 // A key takes effect only where a touch would: the steps and commands while
-// the chrome takes input and nothing covers the board (the start cover, the
-// settings panel), the start keys while the start button can be pressed.
+// the chrome takes input, nothing covers the board (the start cover, the
+// settings panel) and no finger is on it, the start keys while the start
+// button can be pressed.
 // Moving the highlight is not play and is always allowed once it shows.
 #pragma once
 
@@ -60,7 +61,8 @@ class KeyPlayScript final : public Component {
   void ToggleHelp();
 
   // ---- gates -------------------------------------------------------------------
-  // The chrome takes input and a touch on the board would reach its surface.
+  // No finger is on the board, the chrome takes input and a touch on the
+  // board would reach its surface.
   bool PlayOpen() const;
   bool StartPressable() const;
   bool ShufflePressable() const;
