@@ -182,8 +182,9 @@ void KeyPlayScript::ToggleHelp() {
 // ---- gates -----------------------------------------------------------------------
 
 bool KeyPlayScript::PlayOpen() const {
-  // One finger plays at a time, and so does the keyboard beside it.
-  if (!Board || Board->Touching()) return false;
+  // One finger plays at a time, and so does the keyboard beside it: nothing
+  // else while a finger is on the board or S holds the shuffle.
+  if (!Board || Board->Touching() || shuffleHeld) return false;
   if (!Chrome || !TakesInput(*Chrome) || !Surface) return false;
   return Reachable(Surface->Owner());
 }

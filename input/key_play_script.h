@@ -61,8 +61,8 @@ class KeyPlayScript final : public Component {
   void ToggleHelp();
 
   // ---- gates -------------------------------------------------------------------
-  // No finger is on the board, the chrome takes input and a touch on the
-  // board would reach its surface.
+  // No finger is on the board, S holds no shuffle, the chrome takes input
+  // and a touch on the board would reach its surface.
   bool PlayOpen() const;
   bool StartPressable() const;
   bool ShufflePressable() const;

@@ -148,6 +148,11 @@ TEST(KeyPlay, KeysAreRefusedWhereATouchWouldBeAndTakenOnceThatEnds) {
     b.Seconds(0.5);
     b.Down("S");
     EXPECT_TRUE(b.keys().ShuffleHeld());
+    // While S charges the shuffle nothing else is played, as with a finger on the button.
+    const std::string charging = b.Arrangement();
+    for (const char* key : {".", "Z", "Y"}) b.Press(key);
+    EXPECT_EQ(b.Arrangement(), charging);
+    EXPECT_EQ(b.UndoCount(), undoBefore + 1);
     b.Up("S");
     EXPECT_FALSE(b.keys().ShuffleHeld());
   }
