@@ -230,8 +230,9 @@ void WriteTimerState(JsonWriter& out, const BoardScript* board) {
   out.EndObject();
 }
 
-// The keyboard's highlighted chain (null until play starts) and whether the
-// list of keys shows; null without a board that plays by keys.
+// The keyboard's highlighted chain (null until play starts), whether its ring
+// shows and whether the list of keys shows; null without a board that plays
+// by keys.
 void WriteKeyPlay(JsonWriter& out, Scene* scene) {
   SceneObject* object = scene ? scene->Find("Keys") : nullptr;
   const KeyPlayScript* keys = object ? object->GetComponent<KeyPlayScript>() : nullptr;
@@ -239,6 +240,7 @@ void WriteKeyPlay(JsonWriter& out, Scene* scene) {
   out.BeginObject();
   out.Key("highlight");
   ChainId(out, keys->HighlightShown() ? keys->Highlighted() : nullptr);
+  out.Key("ring").Bool(keys->RingShown());
   out.Key("help").Bool(keys->Help && keys->Help->ActiveInHierarchy());
   out.EndObject();
 }

@@ -4,6 +4,7 @@
 #include "board/board_script.h"
 #include "board/chain_script.h"
 #include "board/start_overlay.h"
+#include "board/tutorial_manager.h"
 #include "input/ui_board_script.h"
 #include "platform/core/renderers.h"
 #include "platform/core/runtime.h"
@@ -40,12 +41,26 @@ void KeyPlayScript::Start() {
   if (StartCover) StartCover->OnStart.Subscribe([this] { PlayStarted(); });
   if (Board)
     Board->OnTouchChanged.Subscribe([this](bool on) {
-      // The drag shows its own row's hint; the ring steps aside until it ends.
-      touching = on;
+      // The drag shows its own row's hint, and a player who plays by touch
+      // has no use for the ring: it steps aside until the next key.
+      if (on) ringAside = true;
       UpdateRing();
     });
+  if (Board)
+    for (size_t i = 0; i < Board->Chains.size(); ++i)
+      Board->Chains[i]->OnStepMade.Subscribe([this, i] { ChainStepped(i); });
   if (Help) Help->SetActive(false);
   UpdateRing();
+}
+
+// The tutorial turns its lesson's row itself and waits for the player to turn
+// it back: the ring goes there too, so the step keys answer the lesson.
+void KeyPlayScript::ChainStepped(size_t index) {
+  if (!shown || !Board || Board->GetState() != BoardScript::State::Tutorial || highlighted == index) return;
+  const TutorialManager* tutorial = Board->GetTutorialManager();
+  if (!tutorial || tutorial->LessonChain() != Board->Chains[index]) return;
+  highlighted = index;
+  PlaceRing();
 }
 
 void KeyPlayScript::OnDestroy() { GetRuntime().Keys().OnKey.Unsubscribe(keySubscription); }
@@ -59,6 +74,10 @@ KeyModifiers KeyPlayScript::Modifiers() const {
 
 void KeyPlayScript::KeyChanged(const KeyInput& key) {
   const KeyCommand command = CommandOfKey(key.name, Modifiers());
+  if (key.down && command != KeyCommand::None && ringAside && !(Board && Board->Touching())) {
+    ringAside = false;
+    UpdateRing();
+  }
   if (!key.down) {
     // A held S lets go of the shuffle it started, whatever happened since.
     if (command == KeyCommand::Shuffle && shuffleHeld) {
@@ -116,6 +135,11 @@ std::vector<ChainPlace> KeyPlayScript::Places() const {
   return places;
 }
 
+bool KeyPlayScript::RingShown() const {
+  const ChainScript* chain = Highlighted();
+  return shown && !ringAside && chain && chain->ChainRenderer;
+}
+
 ChainScript* KeyPlayScript::Highlighted() const {
   if (!Board || !highlighted || *highlighted >= Board->Chains.size()) return nullptr;
   return Board->Chains[*highlighted];
@@ -162,7 +186,7 @@ void KeyPlayScript::PlaceRing() {
     // Under the row's own hint object, so the ring shakes and grows with the board.
     SceneObject& ring = Ring->Owner();
     ring.SetParent(&chain->ChainRenderer->Owner(), false);
-    ring.SetLocalPosition({0, RingLift, 0});
+    ring.SetLocalPosition({0, 0, 0});
     ring.SetLocalRotation({1, 0, 0, 0});
     ring.SetLocalScale({1, 1, 1});
     const glm::vec2 hint = chain->ChainRenderer->size;
@@ -172,7 +196,7 @@ void KeyPlayScript::PlaceRing() {
 }
 
 void KeyPlayScript::UpdateRing() {
-  if (Ring) Ring->Owner().SetActive(shown && !touching && Highlighted() && Highlighted()->ChainRenderer);
+  if (Ring) Ring->Owner().SetActive(RingShown());
 }
 
 void KeyPlayScript::ToggleHelp() {

@@ -9,7 +9,8 @@
 // the chrome takes input, nothing covers the board (the start cover, the
 // settings panel) and no finger is on it, the start keys while the start
 // button can be pressed.
-// Moving the highlight is not play and is always allowed once it shows.
+// Moving the highlight is not play and is always allowed once it shows. In
+// the tutorial the ring goes to each lesson's row as the game turns it.
 #pragma once
 
 #include <optional>
@@ -32,10 +33,10 @@ class UiButton;
 
 class KeyPlayScript final : public Component {
  public:
-  // The ring is the hint's bar drawn around the row: a little longer, and
-  // wide enough that its rim clears the row's pieces.
-  static constexpr float RING_LENGTH_FACTOR = 1.06f;
-  static constexpr float RING_WIDTH_FACTOR = 1.9f;
+  // The ring is the hint's glow under the row, a little longer and wider so
+  // that it shows past the row's ends and between its pieces.
+  static constexpr float RING_LENGTH_FACTOR = 1.12f;
+  static constexpr float RING_WIDTH_FACTOR = 1.7f;
 
   // ---- set in the scene -------------------------------------------------
   BoardScript* Board = nullptr;
@@ -45,7 +46,6 @@ class KeyPlayScript final : public Component {
   StartOverlay* StartCover = nullptr;  // says when play starts
   UiButton* ShuffleButton = nullptr;   // in the tutorial S waits until this can be pressed
   SpriteRenderer* Ring = nullptr;      // the highlight
-  float RingLift = 0;                  // how far above the hint the ring lies, over the pieces
   SceneObject* Help = nullptr;         // the list of keys, hidden until "?"
 
   void Start() override;
@@ -59,6 +59,8 @@ class KeyPlayScript final : public Component {
   void CycleFamily(int step);
   bool Step(int direction);
   void ToggleHelp();
+  // A chain made a step; in the tutorial the ring follows the lesson's row.
+  void ChainStepped(size_t index);
 
   // ---- gates -------------------------------------------------------------------
   // No finger is on the board, S holds no shuffle, the chrome takes input
@@ -69,7 +71,10 @@ class KeyPlayScript final : public Component {
 
   // ---- read-outs ---------------------------------------------------------------
   ChainScript* Highlighted() const;
+  // The keys have a chain to turn once play has started; the ring shows it
+  // unless a touch has played since the last key.
   bool HighlightShown() const { return shown; }
+  bool RingShown() const;
   bool ShuffleHeld() const { return shuffleHeld; }
   // Every chain's place on the canvas as it is drawn now.
   std::vector<ChainPlace> Places() const;
@@ -82,7 +87,7 @@ class KeyPlayScript final : public Component {
   Subscription keySubscription;
   std::optional<size_t> highlighted;
   bool shown = false;
-  bool touching = false;
+  bool ringAside = false;  // since a touch on the board, until the next key
   bool shuffleHeld = false;
 };
 

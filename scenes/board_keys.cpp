@@ -22,8 +22,10 @@ constexpr float LINE_HEIGHT = 64;
 constexpr float TEXT_SIZE = 44;
 constexpr float PADDING = 48;
 
-// Warm, so the ring stands apart from the hints' white and every piece's colour.
-const Color RING{1.0f, 0.9f, 0.6f, 0.5f};
+// Warm, so the ring stands apart from the hints' white. It lies under the
+// pieces, as the hints do, and shows around and between them, so no piece's
+// colour is changed by it.
+const Color RING{1.0f, 0.8f, 0.3f, 1.0f};
 // Over the chain hints, under the solve pulse and the tutorial's hand.
 constexpr int RING_ORDER = 5;
 const Color PANEL{0.02f, 0.03f, 0.06f, 0.88f};
@@ -66,9 +68,9 @@ SceneObject& BuildHelp(Scene& scene) {
 }  // namespace
 
 KeyPlayScript& BuildKeyPlay(Scene& scene, BoardScript& board, UiBoardScript& surface, UiScript& chrome,
-                            StartScript& start, float pieceSize) {
+                            StartScript& start) {
   SceneObject& ringObject = scene.CreateObject("Key Ring");
-  // The row's own hint graphic, drawn larger and warmer around it.
+  // The row's own hint graphic, drawn wider and warmer under it.
   SpriteRenderer& ring = ringObject.AddComponent<SpriteRenderer>("chain-hint");
   ring.color = RING;
   ring.sortingOrder = RING_ORDER;
@@ -83,7 +85,6 @@ KeyPlayScript& BuildKeyPlay(Scene& scene, BoardScript& board, UiBoardScript& sur
   keys.StartCover = &start;
   keys.ShuffleButton = chrome.ShuffleButton;
   keys.Ring = &ring;
-  keys.RingLift = pieceSize;
   keys.Help = &BuildHelp(scene);
   return keys;
 }

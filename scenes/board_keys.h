@@ -1,6 +1,6 @@
 // The board scene's keyboard play, as the editor would lay it out: the ring
 // that highlights a row, the list of keys, and the component that hears the
-// keys. `pieceSize` is the pieces' edge length, which the ring is lifted over.
+// keys.
 #pragma once
 
 #include "platform/core/scene.h"
@@ -14,6 +14,6 @@ class UiBoardScript;
 class UiScript;
 
 KeyPlayScript& BuildKeyPlay(Scene& scene, BoardScript& board, UiBoardScript& surface, UiScript& chrome,
-                            StartScript& start, float pieceSize);
+                            StartScript& start);
 
 }  // namespace zorvane

@@ -287,7 +287,7 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   board.StartScript = start.overlay;
   chrome.ButtonFocusScript = start.focusRings;
   // The keys play the board as touches do, through the same board, chrome and start button.
-  BuildKeyPlay(scene, board, *view.Surface, chrome, *start.overlay, settings.edgeLength);
+  BuildKeyPlay(scene, board, *view.Surface, chrome, *start.overlay);
   // The board comes up out of the dark the menu closed to.
   FadeScript& fade = BuildFadeCover(scene);
   // The way back to the menu closes the same cover again.

@@ -7,7 +7,8 @@
 // button give, after each of them.
 //
 // What may differ: the sounds and haptics of the fan the touches open (keys
-// need no fan), the frames drawn, and the chrome's look in `ui`.
+// need no fan), the frames drawn, the chrome's look in `ui`, and the ring,
+// which a touch on the board puts aside (the chain it rings is the same).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -55,7 +56,7 @@ struct Cut {
 };
 constexpr Cut CUTS[] = {{1.9, 1, 0, false}, {2.5, 0, 1, true}, {3.1, 1, 0, false}, {9.0, 0, 0, false}};
 // The fields both sessions must agree on.
-constexpr const char* SAME[] = {"board", "undo", "redo", "prefs", "shuffle", "timer", "tutorial", "keys"};
+constexpr const char* SAME[] = {"board", "undo", "redo", "prefs", "shuffle", "timer", "tutorial"};
 
 // The value as canonical text, numbers as written.
 std::string Text(const Json& j) {
@@ -160,6 +161,11 @@ TEST_P(KeyPlayDriver, KeysPlayAsTheTouchesDo) {
     EXPECT_EQ(byKeys.Find("undo")->Number(), cut.undo);
     EXPECT_EQ(byKeys.Find("redo")->Number(), cut.redo);
     EXPECT_EQ(byKeys.Find("board")->Find("solved")->Bool(), cut.solved);
+    const Json& keysByTouch = *byTouch.Find("keys");
+    const Json& keysByKeys = *byKeys.Find("keys");
+    EXPECT_EQ(Text(*keysByKeys.Find("highlight")), Text(*keysByTouch.Find("highlight")));
+    EXPECT_TRUE(keysByKeys.Find("ring")->Bool());
+    EXPECT_FALSE(keysByTouch.Find("ring")->Bool());
     for (const char* field : SAME) {
       ASSERT_TRUE(byKeys.Find(field)) << field;
       EXPECT_EQ(Text(*byKeys.Find(field)), Text(*byTouch.Find(field))) << field;

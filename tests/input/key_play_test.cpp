@@ -78,10 +78,19 @@ TEST(KeyPlay, TheRingStartsWithPlayOnTheLongestRowAndStepsAsideForAFinger) {
   // The ring lies on its row's hint.
   EXPECT_EQ(b.keys().Ring->Owner().Parent(), &first->ChainRenderer->Owner());
 
+  // A finger on the board puts the ring aside; it stays aside after the touch, for a player who plays by
+  // touch, and comes back with the next key of the board's.
   b.board().SelectCallback(true);
   EXPECT_FALSE(b.RingShown());
+  b.Press("Left");
+  EXPECT_FALSE(b.RingShown());
   b.board().SelectCallback(false);
+  EXPECT_FALSE(b.RingShown());
+  b.Press("Q");
+  EXPECT_FALSE(b.RingShown());
+  b.Press("Left");
   EXPECT_TRUE(b.RingShown());
+  EXPECT_EQ(b.keys().Highlighted(), first);
 
   b.Press("Tab");
   EXPECT_EQ(b.keys().Highlighted()->ChainType, ChainType::TopLeftBotRight);
@@ -190,14 +199,17 @@ TEST(KeyPlay, TheTutorialTakesOnlyItsLessonsStepFromTheKeys) {
   ASSERT_TRUE(lesson->DirectionBlock());
   ASSERT_EQ(tutorial->GetStage(), TutorialManager::Stage::Step1);
 
-  // Up the rows until the ring is on the lesson's row; a step on any other is refused.
+  // The ring went to the lesson's row as the game turned it; a step of any other row is refused.
+  EXPECT_EQ(b.keys().Highlighted(), lesson);
   const std::string start = b.Arrangement();
-  for (int i = 0; i < 10 && b.keys().Highlighted() != lesson; ++i) {
-    b.Press(".");
-    b.Press(",");
-    EXPECT_EQ(b.Arrangement(), start);
-    b.Press("Up");
-  }
+  b.Press("Up");
+  const bool wentUp = b.keys().Highlighted() != lesson;
+  if (!wentUp) b.Press("Down");
+  ASSERT_NE(b.keys().Highlighted(), lesson);
+  b.Press(".");
+  b.Press(",");
+  EXPECT_EQ(b.Arrangement(), start);
+  b.Press(wentUp ? "Down" : "Up");
   ASSERT_EQ(b.keys().Highlighted(), lesson);
   // S is not the lesson either.
   b.Down("S");
@@ -213,6 +225,11 @@ TEST(KeyPlay, TheTutorialTakesOnlyItsLessonsStepFromTheKeys) {
   EXPECT_EQ(tutorial->GetStage(), TutorialManager::Stage::Step2);
   // The tutorial keeps no history.
   EXPECT_EQ(b.UndoCount(), 0u);
+  // The next lesson's row: the ring follows it once the game has turned it.
+  for (int i = 0; i < 600 && !(tutorial->LessonChain() && tutorial->LessonChain()->DirectionBlock()); ++i)
+    b.Seconds(1.0 / 60);
+  ASSERT_NE(tutorial->LessonChain(), lesson);
+  EXPECT_EQ(b.keys().Highlighted(), tutorial->LessonChain());
 }
 
 }  // namespace
