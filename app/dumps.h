@@ -68,8 +68,8 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
 // "hand" ({"alpha", "screen" [x, y] in pixels from the top-left}, or null
 // for a scene without the hand). After it, "keys" (null without a board):
 // "highlight" (the id of the chain the keys turn, null before play starts),
-// "ring" (whether its ring is drawn: from the start of play, aside from a
-// touch on the board until the next key) and "help" (whether the list of
+// "ring" (whether its ring is drawn: from a start by key or the first key
+// after a tapped start, aside from a touch on the board until the next key) and "help" (whether the list of
 // keys shows).
 // `sounds` names the sounds of every scene the run has shown; without it,
 // only the active board's are listed.

@@ -108,7 +108,11 @@ void KeyPlayScript::KeyChanged(const KeyInput& key) {
       }
       break;
     case KeyCommand::Start:
-      if (StartPressable()) StartButton->onClick.Raise();
+      if (StartPressable()) {
+        startPressedByKey = true;
+        StartButton->onClick.Raise();
+        startPressedByKey = false;
+      }
       break;
     case KeyCommand::Help: ToggleHelp(); break;
     case KeyCommand::None: break;
@@ -148,6 +152,8 @@ ChainScript* KeyPlayScript::Highlighted() const {
 void KeyPlayScript::PlayStarted() {
   if (!highlighted) highlighted = LongestChain(Places(), ChainType::LeftRight);
   shown = true;
+  // Play started by a tap is played by touch: the ring waits for a key.
+  ringAside = !startPressedByKey;
   PlaceRing();
 }
 

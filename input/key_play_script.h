@@ -72,7 +72,8 @@ class KeyPlayScript final : public Component {
   // ---- read-outs ---------------------------------------------------------------
   ChainScript* Highlighted() const;
   // The keys have a chain to turn once play has started; the ring shows it
-  // unless a touch has played since the last key.
+  // from a start by key, or from the first key after a tapped start, and
+  // steps aside from a touch on the board until the next key.
   bool HighlightShown() const { return shown; }
   bool RingShown() const;
   bool ShuffleHeld() const { return shuffleHeld; }
@@ -87,7 +88,8 @@ class KeyPlayScript final : public Component {
   Subscription keySubscription;
   std::optional<size_t> highlighted;
   bool shown = false;
-  bool ringAside = false;  // since a touch on the board, until the next key
+  bool ringAside = false;  // since a touch on the board or a tapped start, until the next key
+  bool startPressedByKey = false;
   bool shuffleHeld = false;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/ui.h"
 #include "tests/board/board_fixture.h"
+#include "tests/support/ui_taps.h"
 
 namespace zorvane {
 namespace {
@@ -91,6 +92,22 @@ TEST(KeyPlay, TheRingStartsWithPlayOnTheLongestRowAndStepsAsideForAFinger) {
   b.Press("Left");
   EXPECT_TRUE(b.RingShown());
   EXPECT_EQ(b.keys().Highlighted(), first);
+}
+
+TEST(KeyPlay, AfterATappedStartTheRingWaitsForTheFirstKey) {
+  KeyBoard b(true);
+  Scene& scene = *b.board().Owner().GetScene().GetRuntime().Scenes().ActiveScene();
+  const Display& display = scene.GetRuntime().GetDisplay();
+  testing::UiTaps(scene, display.Width(), display.Height()).Tap("StartButton");
+  b.Seconds(0.1);
+  ASSERT_TRUE(b.keys().HighlightShown());
+  EXPECT_FALSE(b.RingShown());
+  // The first key brings it back, and the step key turns the row it rings at once.
+  const std::string solved = b.Arrangement();
+  b.Press(".");
+  EXPECT_TRUE(b.RingShown());
+  EXPECT_NE(b.Arrangement(), solved);
+  EXPECT_EQ(b.keys().Highlighted()->ChainType, ChainType::LeftRight);
 
   b.Press("Tab");
   EXPECT_EQ(b.keys().Highlighted()->ChainType, ChainType::TopLeftBotRight);

@@ -19,13 +19,7 @@ TEST(WorldDrawListTest, TheBoardsPiecesAndTrayInTheirShownColours) {
   WorldDrawList list = CollectWorld(b.scene(), *b.camera());
   ASSERT_EQ(list.opaque.size(), b.board().Slots.size() + 1);
   EXPECT_TRUE(list.transparent.empty());
-  // The hints rest invisible; the one sprite is the keys' ring, the hint's bar drawn wider under the
-  // longest horizontal row, on which play starts.
-  ASSERT_EQ(list.sprites.size(), 1u);
-  EXPECT_EQ(list.sprites[0].shape, SpriteShape::HintBar);
-  const SpriteRenderer* ring = b.scene().Find("Key Ring")->GetComponent<SpriteRenderer>();
-  EXPECT_EQ(list.sprites[0].color, ring->color);
-  EXPECT_GT(list.sprites[0].size.y, ring->Owner().Parent()->GetComponent<SpriteRenderer>()->size.y);
+  EXPECT_TRUE(list.sprites.empty());  // the hints rest invisible
   int pieces = 0;
   for (const MeshDraw& d : list.opaque) {
     if (*d.mesh != "tetrahedron") continue;
@@ -38,15 +32,14 @@ TEST(WorldDrawListTest, TheBoardsPiecesAndTrayInTheirShownColours) {
   }
   EXPECT_EQ(pieces, static_cast<int>(b.board().Slots.size()));
 
-  // A hint fading in shows as its bar, along its row, under the ring drawn over the hints.
+  // A hint fading in shows as its bar, along its row.
   SpriteRenderer* hint = b.board().Chains[1]->ChainRenderer;
   hint->color.a = 0.4f;
   list = CollectWorld(b.scene(), *b.camera());
-  ASSERT_EQ(list.sprites.size(), 2u);
+  ASSERT_EQ(list.sprites.size(), 1u);
   EXPECT_EQ(list.sprites[0].shape, SpriteShape::HintBar);
   EXPECT_EQ(list.sprites[0].size, hint->size);
   EXPECT_EQ(list.sprites[0].color, hint->color);
-  EXPECT_EQ(list.sprites[1].color, ring->color);
 }
 
 struct HiddenCase {

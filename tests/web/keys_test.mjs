@@ -28,7 +28,7 @@ await withPhone('keys', async ({ page, url }) => {
   check((await state(page)).keys.highlight === null, 'a row was ringed before play started');
 
   await page.keyboard.press('Space');
-  const started = await waitForState(page, (x) => !element(x, 'StartButton').reachable && x.keys.highlight !== null,
+  const started = await waitForState(page, (x) => !element(x, 'StartButton').reachable && x.keys.highlight !== null && x.keys.ring,
     'Space to start play and ring a row');
   const ringed = started.keys.highlight;
   const row = (await page.evaluate(() => window.zorvane.layout())).chains.find((c) => c.id === ringed);
