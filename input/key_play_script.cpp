@@ -39,16 +39,16 @@ bool Reachable(const SceneObject& element) {
 void KeyPlayScript::Start() {
   keySubscription = GetRuntime().Keys().OnKey.Subscribe([this](const KeyInput& key) { KeyChanged(key); });
   if (StartCover) StartCover->OnStart.Subscribe([this] { PlayStarted(); });
-  if (Board)
+  if (Board) {
     Board->OnTouchChanged.Subscribe([this](bool on) {
       // The drag shows its own row's hint, and a player who plays by touch
       // has no use for the ring: it steps aside until the next key.
       if (on) ringAside = true;
       UpdateRing();
     });
-  if (Board)
     for (size_t i = 0; i < Board->Chains.size(); ++i)
       Board->Chains[i]->OnStepMade.Subscribe([this, i] { ChainStepped(i); });
+  }
   if (Help) Help->SetActive(false);
   UpdateRing();
 }
