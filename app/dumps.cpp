@@ -14,6 +14,7 @@
 #include "board/board_script.h"
 #include "board/board_types.h"
 #include "board/tutorial_manager.h"
+#include "input/key_play_script.h"
 #include "features/shuffle_script.h"
 #include "features/timer_script.h"
 #include "platform/core/audio_output.h"
@@ -229,6 +230,21 @@ void WriteTimerState(JsonWriter& out, const BoardScript* board) {
   out.EndObject();
 }
 
+// The keyboard's highlighted chain (null until play starts), whether its ring
+// shows and whether the list of keys shows; null without a board that plays
+// by keys.
+void WriteKeyPlay(JsonWriter& out, Scene* scene) {
+  SceneObject* object = scene ? scene->Find("Keys") : nullptr;
+  const KeyPlayScript* keys = object ? object->GetComponent<KeyPlayScript>() : nullptr;
+  if (!keys) return out.Null();
+  out.BeginObject();
+  out.Key("highlight");
+  ChainId(out, keys->HighlightShown() ? keys->Highlighted() : nullptr);
+  out.Key("ring").Bool(keys->RingShown());
+  out.Key("help").Bool(keys->Help && keys->Help->ActiveInHierarchy());
+  out.EndObject();
+}
+
 // The tutorial's stage, the current lesson's chain, and its hand (alpha and
 // fingertip on screen); null without a board.
 void WriteTutorial(JsonWriter& out, const BoardScript* board, const Scene* scene, int screenWidth, int screenHeight) {
@@ -356,6 +372,8 @@ std::string StateDump(Runtime& rt, const PreferenceStore& prefs, uint64_t haptic
   WriteTimerState(out, board);
   out.Key("tutorial");
   WriteTutorial(out, board, scene, uiWidth, uiHeight);
+  out.Key("keys");
+  WriteKeyPlay(out, board ? scene : nullptr);
   out.EndObject();
   return out.Text() + "\n";
 }

@@ -66,7 +66,11 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
 // "Step1", "Step2", "Step3", "Reference", "MenuOpen", "Shuffling" or
 // "Finished"), "chain" (the current chain lesson's chain id, or null) and
 // "hand" ({"alpha", "screen" [x, y] in pixels from the top-left}, or null
-// for a scene without the hand).
+// for a scene without the hand). After it, "keys" (null without a board):
+// "highlight" (the id of the chain the keys turn, null before play starts),
+// "ring" (whether its ring is drawn: from a start by key or the first key
+// after a tapped start, aside from a touch on the board until the next key) and "help" (whether the list of
+// keys shows).
 // `sounds` names the sounds of every scene the run has shown; without it,
 // only the active board's are listed.
 std::string StateDump(HeadlessPlatform& platform, const RenderState& render = {},

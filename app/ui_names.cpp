@@ -14,8 +14,8 @@ constexpr std::string_view kNames[] = {
     "HintMenuItem", "VfxMenuItem", "FpsMenuItem",
     // The timer, the records and the board choice.
     "ElapsedTimeText", "PersonalBestText", "Ao5Text", "Ao12Text", "HoldFill", "EasyButton", "HardButton", "BackButton",
-    // The tutorial's line of text.
-    "TutorialText"};
+    // The tutorial's line of text, and the list of keys.
+    "TutorialText", "KeysHelp"};
 
 }  // namespace
 

@@ -215,7 +215,18 @@ void BoardScript::DragFinishedCallback() {
   if (IsSolved()) PlaySolveEffects();
 }
 
-void BoardScript::SelectCallback(bool) { RefreshFrameRate(); }
+void BoardScript::SelectCallback(bool on) {
+  RefreshFrameRate();
+  touching = on;
+  OnTouchChanged.Raise(on);
+}
+
+bool BoardScript::KeyStep(ChainScript& chain, int direction) {
+  if (touching) return false;
+  RefreshFrameRate();
+  // As at a drag's release, the board saves before the chain reports the move.
+  return chain.KeyStep(direction, [this] { DragFinishedCallback(); });
+}
 
 void BoardScript::StartClicked() {
   if (StartScript) StartScript->Hide();

@@ -88,6 +88,9 @@ class BoardScript final : public Component {
   void StepMade();
   void DragFinishedCallback();
   void SelectCallback(bool on);
+  // A step of `chain` from a key (+1 clockwise, -1 counter-clockwise), taken
+  // as a drag's step is: refused while a touch is on the board.
+  bool KeyStep(ChainScript& chain, int direction);
   // The tutorial's end, and its fading of the board while it explains.
   void TutorialFinished();
   void ToggleFade(bool shouldFade);
@@ -117,8 +120,12 @@ class BoardScript final : public Component {
   void HintChanged(bool value);
   void PlaySolveEffects();
 
+  // True when a touch goes down on the board, false when it ends.
+  Event<bool> OnTouchChanged;
+
   // ---- read-outs ----------------------------------------------------------------
   State GetState() const { return state; }
+  bool Touching() const { return touching; }
   const std::string& SaveKey() const { return saveKey; }
   const std::vector<int32_t>& SaveBuffer() const { return saveBuffer; }
   MoveExecutor* GetMoveExecutor() const { return moveExecutor.get(); }
@@ -134,6 +141,7 @@ class BoardScript final : public Component {
   std::unique_ptr<TutorialManager> tutorialManager;
   std::unique_ptr<UndoManager> undoManager;
   State state = State::Tutorial;
+  bool touching = false;
   std::unique_ptr<AdaptiveResolutionManager> resolutionManager;
   std::vector<int32_t> saveBuffer;
   std::string saveKey;

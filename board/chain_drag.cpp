@@ -107,4 +107,21 @@ void ChainScript::ResetMove() {
   if (move.Count != 0) OnMoveMade.Raise(move);
 }
 
+bool ChainScript::KeyStep(int direction, const std::function<void()>& finished) {
+  if (direction == 0 || inputBlock || currentSlot || Slots.empty()) return false;
+  const ChainDirection way = direction > 0 ? ChainDirection::Clockwise : ChainDirection::CounterClockwise;
+  // The block names the way the lesson's row must not be turned.
+  if (directionBlock == way) return false;
+  if (way == ChainDirection::Clockwise) {
+    FullMoveClockwise(MOVE_SPEED, false);
+  } else {
+    FullMoveCounterClockwise(MOVE_SPEED, false);
+  }
+  // A drag that follows at once waits before leaning, as after its own step.
+  lastFullMoveTime = Now();
+  if (finished) finished();
+  OnMoveMade.Raise(Move{this, direction > 0 ? 1 : -1});
+  return true;
+}
+
 }  // namespace zorvane

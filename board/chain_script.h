@@ -3,6 +3,7 @@
 // graphic and honours the blocks the tutorial sets.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -71,6 +72,12 @@ class ChainScript final : public Component {
   void InitMove(const glm::vec3& originPosition);
   bool ProcessMove(const glm::vec3& dragPosition, float moveDistance, bool isRelease);
   void ResetMove();
+  // One whole step from a key, +1 clockwise or -1 counter-clockwise, as a
+  // drag's step: the same roll, sound and blocks. `finished` runs between
+  // the step and the report of its move, where a drag's release tells the
+  // board. False (and nothing happens) when the chain refuses the step or a
+  // drag holds it.
+  bool KeyStep(int direction, const std::function<void()>& finished);
   glm::vec3 GetAveragedUiSlotPosition(const SlotScript* slot) const;
   glm::vec3 GetFinalSlotPosition(const SlotScript* slot) const { return GetAveragedUiSlotPosition(slot); }
   float CalculateMoveAmount(const SlotScript* nextSlot, const glm::vec3& dragPosition) const;

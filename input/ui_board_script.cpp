@@ -82,6 +82,13 @@ void UiBoardScript::ComputeSlotUiPosition(SlotScript& slot, const VecTri& vec) {
   slot.SetUiPosition({x, y, z});
 }
 
+std::optional<glm::vec2> UiBoardScript::DrawnCanvasPosition(const SlotScript& slot) const {
+  if (!MainCamera || !converter) return std::nullopt;
+  const Display& display = GetRuntime().GetDisplay();
+  const glm::vec3 screen = MainCamera->WorldToScreenPoint(slot.GetPosition(), display.Width(), display.Height());
+  return glm::vec2(converter->ScreenSpaceToCanvasSpace(glm::vec2(screen)));
+}
+
 std::optional<VecTri> UiBoardScript::TriOf(const SlotScript* slot) const {
   auto it = slotTris.find(slot);
   if (it == slotTris.end()) return std::nullopt;

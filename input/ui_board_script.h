@@ -56,6 +56,8 @@ class UiBoardScript final : public Component, public TouchSurface {
   // layout does not list on every axis.
   std::optional<VecTri> TriOf(const SlotScript* slot) const;
   const std::unordered_map<VecTri, SlotScript*>& SlotDictionary() const { return slotDictionary; }
+  // Where the slot is drawn, in canvas units; none before Init or without a camera.
+  std::optional<glm::vec2> DrawnCanvasPosition(const SlotScript& slot) const;
   const CanvasSpaceConverter* GetConverter() const { return converter.get(); }
   DragHandler* GetDragHandler() const { return dragHandler.get(); }
 

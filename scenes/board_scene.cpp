@@ -24,6 +24,7 @@
 #include "scenes/board_chrome.h"
 #include "scenes/board_effects.h"
 #include "scenes/board_geometry.h"
+#include "scenes/board_keys.h"
 #include "scenes/board_palette.h"
 #include "scenes/board_rolls.h"
 #include "scenes/board_shuffle.h"
@@ -285,6 +286,8 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   const StartOverlayParts start = BuildStartOverlay(scene);
   board.StartScript = start.overlay;
   chrome.ButtonFocusScript = start.focusRings;
+  // The keys play the board as touches do, through the same board, chrome and start button.
+  BuildKeyPlay(scene, board, *view.Surface, chrome, *start.overlay);
   // The board comes up out of the dark the menu closed to.
   FadeScript& fade = BuildFadeCover(scene);
   // The way back to the menu closes the same cover again.

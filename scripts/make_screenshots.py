@@ -1,10 +1,12 @@
 # Makes the README's screenshots with the release binary (make play builds
 # it): the start overlay, solved boards, a scrambled board caught mid-roll,
-# the scrambled board with the command fan open, and the settings panel;
-# before them the intro and the difficulty menu.
+# the scrambled board with the command fan open, the settings panel, and
+# the board played by keys with its ring and the list of keys; before them
+# the intro and the difficulty menu.
 #   python3 scripts/make_screenshots.py docs
 # writes docs/intro.png, docs/difficulty.png, docs/{easy,hard}-start.png, docs/{easy,hard}-solved.png,
-# docs/{easy,hard}-roll.png, docs/{easy,hard}-fan.png and docs/{easy,hard}-settings.png.
+# docs/{easy,hard}-roll.png, docs/{easy,hard}-fan.png, docs/{easy,hard}-settings.png,
+# docs/{easy,hard}-keys.png and docs/keys-list.png.
 import json, os, subprocess, sys, tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R = os.path.join(ROOT, 'build', 'release', 'app', 'zorvane')
@@ -87,4 +89,14 @@ for scene, key, plan, rollRow in [
         open(os.path.join(WORK, 'fan.replay')).read() + '1.6 down %.2f %.2f\n1.65 up %.2f %.2f\n' % (gx, gy, gx, gy))
     run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'settings.replay'),
          '--seconds', '2.5', '--screenshot', '2.4:%s/%s-settings.png' % (OUT, base)])
+    # Played by keys: started by Space and the ring moved by Tab onto the
+    # next direction's rows; on the easy board then the list of keys.
+    keys = ['0.300 key Space down', '0.350 key Space up', '0.600 key Tab down', '0.650 key Tab up']
+    shots = ['--screenshot', '2.2:%s/%s-keys.png' % (OUT, base)]
+    if scene == 'EasyScene':
+        keys += ['2.300 key Left Shift down', '2.300 key / down', '2.350 key / up', '2.350 key Left Shift up']
+        shots += ['--screenshot', '2.5:%s/keys-list.png' % OUT]
+    open(os.path.join(WORK, 'keys.replay'), 'w').write('\n'.join(keys) + '\n')
+    run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'keys.replay'),
+         '--seconds', '2.6'] + shots)
     print(scene, arrangement)

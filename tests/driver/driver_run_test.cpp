@@ -345,7 +345,7 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   ASSERT_TRUE(s.IsObject());
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
                                                 "haptics", "render", "locale", "ui", "frameRate", "sceneLoads",
-                                                "shuffle", "timer", "tutorial"}));
+                                                "shuffle", "timer", "tutorial", "keys"}));
   EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
   // Before the start press the tutorial has not begun; its hand is hidden.
   const Json& tutorial = *s.Find("tutorial");

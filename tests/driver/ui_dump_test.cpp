@@ -289,7 +289,7 @@ TEST_F(UiDump, TheNewFieldsComeAfterTheOldOnes) {
   const Json state = Dump("state.json");
   EXPECT_EQ(state.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs",
                                                     "sounds", "haptics", "render", "locale", "ui", "frameRate",
-                                                    "sceneLoads", "shuffle", "timer", "tutorial"}));
+                                                    "sceneLoads", "shuffle", "timer", "tutorial", "keys"}));
   EXPECT_TRUE(state.Find("ui")->Array().empty());
   // No board, so no shuffler, no timer and no tutorial.
   EXPECT_TRUE(state.Find("shuffle")->IsNull());

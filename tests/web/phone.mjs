@@ -13,7 +13,9 @@ export const CHROMIUM = process.env.ZORVANE_CHROMIUM || '/usr/bin/chromium';
 export const SKIP = 77;
 
 // The phone the page is made for: 390 x 844 CSS pixels at 3 device pixels each, by touch.
-export const PHONE = { width: 390, height: 844, scale: 3 };
+export const PHONE = { width: 390, height: 844, scale: 3, touch: true };
+// A desktop browser's window: a mouse and a keyboard, one device pixel a CSS pixel.
+export const DESKTOP = { width: 1280, height: 900, scale: 1, touch: false };
 
 export function fail(message) {
   console.error('FAIL: ' + message);
@@ -40,8 +42,8 @@ export function serve(site) {
   });
 }
 
-// One test's world: its folder, server and phone; torn down whatever happens.
-export async function withPhone(name, body, { browserArgs = [] } = {}) {
+// One test's world: its folder, server and phone (or `device`); torn down whatever happens.
+export async function withPhone(name, body, { browserArgs = [], device = PHONE } = {}) {
   let chromium;
   try {
     ({ chromium } = await import('playwright-core'));
@@ -61,10 +63,10 @@ export async function withPhone(name, body, { browserArgs = [] } = {}) {
     context = await chromium.launchPersistentContext(path.join(folder, 'profile'), {
       executablePath: CHROMIUM,
       headless: true,
-      viewport: { width: PHONE.width, height: PHONE.height },
-      deviceScaleFactor: PHONE.scale,
-      isMobile: true,
-      hasTouch: true,
+      viewport: { width: device.width, height: device.height },
+      deviceScaleFactor: device.scale,
+      isMobile: device.touch,
+      hasTouch: device.touch,
       // Headless machines have no GPU: WebGL 2 through the software rasteriser.
       args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
         ...browserArgs],
