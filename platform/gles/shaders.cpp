@@ -107,22 +107,15 @@ float star(vec2 p, float r, float inner) {
   float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
   return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
-float hexagon(vec2 p, float r) {
-  // Corners to +-x; r is the distance to the flat sides.
-  const vec3 k = vec3(-0.866025404, 0.5, 0.577350269);
-  p = abs(p.yx);
-  p -= 2.0 * min(dot(k.xy, p), 0.0) * k.xy;
-  p -= vec2(clamp(p.x, -k.z * r, k.z * r), r);
-  return length(p) * sign(p.y);
-}
-// A glyph in shares of the quad's inscribed circle (radius 1); < 0 inside.
+// A glyph in shares of the quad's inscribed circle (radius 1); < 0 inside:
+// a dot, a square, a triangle, a crescent, a star, a cross and a ring.
 // A piece turns by sixths of a turn as it rolls, so every glyph stays itself
 // and unlike the others turned any such way.
 float symbol(int shape, vec2 p) {
-  if (shape == 4) return length(p) - 0.62;
-  if (shape == 5) return box(p, vec2(0.52));
+  if (shape == 4) return length(p) - 0.4;
+  if (shape == 5) return box(p, vec2(0.56));
   if (shape == 6) return triangle(p + vec2(0.0, 0.12), 0.92);
-  if (shape == 7) return hexagon(p, 0.58);
+  if (shape == 7) return max(length(p) - 0.72, 0.5 - length(p - vec2(0.34, 0.26)));
   if (shape == 8) return star(p + vec2(0.0, 0.04), 0.82, 0.42);
   if (shape == 9) return min(box(p, vec2(0.7, 0.2)), box(p, vec2(0.2, 0.7)));
   return abs(length(p) - 0.56) - 0.17;

@@ -171,7 +171,7 @@ struct DrawnSymbol {
 std::vector<DrawnSymbol> DrawnSymbols(Scene& scene) {
   std::vector<DrawnSymbol> out;
   for (const SpriteDraw& d : CollectWorld(scene, *MainCameraOf(scene)).sprites)
-    if (d.shape >= SpriteShape::SymbolCircle && d.shape <= SpriteShape::SymbolRing)
+    if (d.shape >= SpriteShape::SymbolDot && d.shape <= SpriteShape::SymbolRing)
       out.push_back({*d.sprite, glm::vec3(d.model[3])});
   return out;
 }
