@@ -339,6 +339,12 @@ void WriteMotion(JsonWriter& out, const Display& display, const Scene* scene, co
   out.Key("bloom");
   ReducedFlagOf<BloomScript>(out, scene);
   out.EndObject();
+  out.Key("boardPosition");
+  if (const SceneObject* boardObject = scene ? scene->Find("Board") : nullptr) {
+    out.Vec(boardObject->Position());
+  } else {
+    out.Null();
+  }
   for (const auto& [key, value] : {std::pair{"boardFarthest", render.boardFarthest},
                                    std::pair{"boardScaleFarthest", render.boardScaleFarthest}}) {
     out.Key(key);

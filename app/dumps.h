@@ -75,7 +75,8 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
 // asked for less motion), "components" (that flag as the active scene's
 // board shake, board grow, scan lines and bloom flash hold it: "shake",
 // "grow", "scanLines", "bloom", each true when every one of that kind holds
-// it set, null when the scene has none), "boardFarthest" and
+// it set, null when the scene has none), "boardPosition" (the board's
+// object in the world now, [x, y, z], or null), "boardFarthest" and
 // "boardScaleFarthest" (as RenderState has them; null where not followed).
 // `sounds` names the sounds of every scene the run has shown; without it,
 // only the active board's are listed.

@@ -1,10 +1,12 @@
 # Makes the README's screenshots with the release binary (make play builds
 # it): the start overlay, solved boards, a scrambled board caught mid-roll,
-# the scrambled board with the command fan open, and the settings panel;
-# before them the intro and the difficulty menu.
+# the scrambled board with the command fan open, the settings panel, and the
+# scrambled board with the pieces' symbols on; before them the intro and the
+# difficulty menu.
 #   python3 scripts/make_screenshots.py docs
 # writes docs/intro.png, docs/difficulty.png, docs/{easy,hard}-start.png, docs/{easy,hard}-solved.png,
-# docs/{easy,hard}-roll.png, docs/{easy,hard}-fan.png and docs/{easy,hard}-settings.png.
+# docs/{easy,hard}-roll.png, docs/{easy,hard}-fan.png, docs/{easy,hard}-settings.png and
+# docs/{easy,hard}-symbols.png.
 import json, os, subprocess, sys, tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R = os.path.join(ROOT, 'build', 'release', 'app', 'zorvane')
@@ -87,4 +89,8 @@ for scene, key, plan, rollRow in [
         open(os.path.join(WORK, 'fan.replay')).read() + '1.6 down %.2f %.2f\n1.65 up %.2f %.2f\n' % (gx, gy, gx, gy))
     run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'settings.replay'),
          '--seconds', '2.5', '--screenshot', '2.4:%s/%s-settings.png' % (OUT, base)])
+    # The scrambled board with a glyph on every piece, past the start's flash.
+    run(['--scene', scene, '--set-text', key + '=' + arrangement, '--set', 'v1.0-symbols=1',
+         '--replay', os.path.join(WORK, 'start.replay'), '--seconds', '2.2',
+         '--screenshot', '2.1:%s/%s-symbols.png' % (OUT, base)])
     print(scene, arrangement)

@@ -41,7 +41,7 @@ export function serve(site) {
 }
 
 // One test's world: its folder, server and phone; torn down whatever happens.
-export async function withPhone(name, body, { browserArgs = [] } = {}) {
+export async function withPhone(name, body, { browserArgs = [], contextOptions = {} } = {}) {
   let chromium;
   try {
     ({ chromium } = await import('playwright-core'));
@@ -68,6 +68,7 @@ export async function withPhone(name, body, { browserArgs = [] } = {}) {
       // Headless machines have no GPU: WebGL 2 through the software rasteriser.
       args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
         ...browserArgs],
+      ...contextOptions,
     });
     const page = context.pages()[0] || (await context.newPage());
     page.on('console', (m) => {
