@@ -345,8 +345,8 @@ void WriteMotion(JsonWriter& out, const Display& display, const Scene* scene, co
   } else {
     out.Null();
   }
-  for (const auto& [key, value] : {std::pair{"boardFarthest", render.boardFarthest},
-                                   std::pair{"boardScaleFarthest", render.boardScaleFarthest}}) {
+  for (const auto& [key, value] :
+       {std::pair{"boardFarthest", render.boardFarthest}, std::pair{"boardScaleFarthest", render.boardScaleFarthest}}) {
     out.Key(key);
     if (value) {
       out.Number(*value);

@@ -44,7 +44,7 @@ class MenuScript final : public Component {
   Event<> OnRefreshFramerate;  // the frame-rate limit changed
   Event<bool> OnChange;        // the panel opened (true) or closed (false)
   Event<bool> OnHintChange;    // the hint switch is now on (true) or off
-  Event<bool> OnSymbolsChange; // the pieces' glyphs are now shown (true) or hidden
+  Event<bool> OnSymbolsChange;  // the pieces' glyphs are now shown (true) or hidden
 
   // Called once by the board at start-up, after it has subscribed: reads
   // the stored settings and applies every one (quietly: no toggle sound or

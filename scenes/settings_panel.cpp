@@ -140,12 +140,13 @@ SettingsPanel BuildSettingsPanel(Scene& scene, SceneObject& canvas, ScalerScript
       {"HintMenuItem", "\uE0F0", "Chain hints"},      // lightbulb
       {"VfxMenuItem", "\uE65F", "Visual effects"},    // auto_awesome
       {"FpsMenuItem", "\uE9E4", "Limit frame rate"},  // speed
-      {"SymbolsMenuItem", "\uE574", "Symbols"},        // category
+      {"SymbolsMenuItem", "\uE574", "Symbols"},       // category
   };
   const float pitch = CONTROL_HEIGHT + GAP;
   const float firstRowY = headerY - pitch;
   MenuItemScript* items[ROW_COUNT] = {};
-  for (int i = 0; i < ROW_COUNT; ++i) items[i] = &BuildRow(scene, panel, rows[i], firstRowY - pitch * static_cast<float>(i));
+  for (int i = 0; i < ROW_COUNT; ++i)
+    items[i] = &BuildRow(scene, panel, rows[i], firstRowY - pitch * static_cast<float>(i));
 
   // The commands under the switches, side by side.
   const float commandY = firstRowY - pitch * ROW_COUNT;

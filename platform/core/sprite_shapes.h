@@ -24,8 +24,8 @@ enum class SpriteShape {
 };
 
 // The glyph sprites' names, in the order of their shapes.
-inline constexpr std::string_view SYMBOL_SPRITES[] = {"symbol-dot", "symbol-square", "symbol-triangle",
-                                                      "symbol-crescent", "symbol-star", "symbol-cross", "symbol-ring"};
+inline constexpr std::string_view SYMBOL_SPRITES[] = {
+    "symbol-dot", "symbol-square", "symbol-triangle", "symbol-crescent", "symbol-star", "symbol-cross", "symbol-ring"};
 
 // Rectangle for a name that has no shape of its own; `known` (when given)
 // says whether it had one.

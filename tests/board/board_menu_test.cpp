@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,9 +71,8 @@ class MenuBoard {
 constexpr float MIN_TOUCH_TARGET = 126;
 
 TEST(BoardMenu, EveryControlIsThumbSizedOnScreenAndApartFromTheOthersFromTallToSquatPhones) {
-  const char* const controls[] = {"CloseButton", "BgmMenuItem", "SfxMenuItem", "TimerMenuItem", "HintMenuItem",
-                                  "VfxMenuItem", "FpsMenuItem", "SymbolsMenuItem", "SolveButton",
-                                  "ResetButton"};
+  const char* const controls[] = {"CloseButton", "BgmMenuItem", "SfxMenuItem",     "TimerMenuItem", "HintMenuItem",
+                                  "VfxMenuItem", "FpsMenuItem", "SymbolsMenuItem", "SolveButton",   "ResetButton"};
   for (const int height : {2520, 2340, 2160, 1920, 1620, 1440}) {  // 9:21 to 3:4
     SCOPED_TRACE("1080x" + std::to_string(height));
     MenuBoard b;

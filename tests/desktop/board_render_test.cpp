@@ -1,4 +1,5 @@
-// Both boards drawn by the game binary with no display: each slot shows its colour where the layout dump puts it, a drag moves them, every screen shape shows the whole board, and with symbols on every piece shows its colour's glyph.
+// Both boards drawn by the game binary with no display: each slot shows its colour where the layout dump puts it, a
+// drag moves them, every screen shape shows the whole board, and with symbols on every piece shows its colour's glyph.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -21,13 +23,11 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "scenes/board_palette.h"
-#include "tests/support/process.h"
-#include "tests/support/start_tap.h"
 #include "tests/desktop/desktop_env.h"
 #include "tests/driver/json_reader.h"
+#include "tests/support/process.h"
+#include "tests/support/start_tap.h"
 
 namespace zorvane {
 namespace {
@@ -362,7 +362,8 @@ class GlyphMask {
 float Likeness(const Png& png, glm::vec2 at, float spacing, const GlyphMask& reference) {
   float best = 0;
   for (const bool mirror : {false, true})
-    for (int k = 0; k < 12; ++k) best = std::max(best, GlyphMask(png, at, spacing, 30.0f * static_cast<float>(k), mirror).Overlap(reference));
+    for (int k = 0; k < 12; ++k)
+      best = std::max(best, GlyphMask(png, at, spacing, 30.0f * static_cast<float>(k), mirror).Overlap(reference));
   return best;
 }
 
@@ -382,7 +383,8 @@ void ExpectSlotGlyphs(const Png& solved, const Png& png, const Layout& layout, c
       if (color == want) own = like;
       if (like > best) best = like, nearest = color;
     }
-    EXPECT_EQ(nearest, want) << "its glyph is nearest colour " << nearest << "'s (" << best << " against " << own << ")";
+    EXPECT_EQ(nearest, want) << "its glyph is nearest colour " << nearest << "'s (" << best << " against " << own
+                             << ")";
     EXPECT_GT(own, 0.75f);
   }
 }
@@ -398,8 +400,7 @@ TEST_P(BoardSymbols, EveryColourShowsItsOwnGlyphAndAStepCarriesItAlong) {
   const auto plain = LoadPng(Path("frame.png"));
   ASSERT_TRUE(plain);
   const Layout layout = ReadLayoutDump();
-  ASSERT_NO_FATAL_FAILURE(
-      Shoot(GetParam(), screen, 2, {"--replay", Path("start.replay"), "--set", "v1.0-symbols=1"}));
+  ASSERT_NO_FATAL_FAILURE(Shoot(GetParam(), screen, 2, {"--replay", Path("start.replay"), "--set", "v1.0-symbols=1"}));
   const auto solved = LoadPng(Path("frame.png"));
   ASSERT_TRUE(solved);
   // Off, no piece carries one.
@@ -427,8 +428,8 @@ TEST_P(BoardSymbols, EveryColourShowsItsOwnGlyphAndAStepCarriesItAlong) {
   const glm::vec2 start = layout.slots[static_cast<size_t>((*row)[row->size() / 2])].screen;
   std::string replay = StartTap(screen) + "0.5 down " + std::to_string(start.x) + " " + std::to_string(start.y) + "\n";
   for (int i = 1; i <= 8; ++i)
-    replay += std::to_string(0.5 + 0.05 * i) + " move " + std::to_string(start.x + 0.2f * step * static_cast<float>(i)) +
-              " " + std::to_string(start.y) + "\n";
+    replay += std::to_string(0.5 + 0.05 * i) + " move " +
+              std::to_string(start.x + 0.2f * step * static_cast<float>(i)) + " " + std::to_string(start.y) + "\n";
   replay += "0.95 up " + std::to_string(start.x + 1.6f * step) + " " + std::to_string(start.y) + "\n";
   std::ofstream(Path("drag.replay")) << replay;
   ASSERT_NO_FATAL_FAILURE(Shoot(GetParam(), screen, 3, {"--replay", Path("drag.replay"), "--set", "v1.0-symbols=1"}));

@@ -73,9 +73,9 @@ class ShuffleDriver : public ::testing::TestWithParam<const char*> {
     s.precision(17);
     s << seconds;
     const std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam() +
-                                " --set v1.0-tutorial=1 " + more + " --replay " + ShellQuote(replayFile.string()) + " --seconds " +
-                                s.str() + " " + dumpFlag + " " + ShellQuote(dump.string()) + " >/dev/null 2>" +
-                                ShellQuote((dir_ / "stderr").string()) + " </dev/null";
+                                " --set v1.0-tutorial=1 " + more + " --replay " + ShellQuote(replayFile.string()) +
+                                " --seconds " + s.str() + " " + dumpFlag + " " + ShellQuote(dump.string()) +
+                                " >/dev/null 2>" + ShellQuote((dir_ / "stderr").string()) + " </dev/null";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(dir_ / "stderr");
     const auto json = JsonReader::Parse(ReadFile(dump));

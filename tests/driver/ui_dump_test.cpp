@@ -294,7 +294,8 @@ TEST_F(UiDump, TheNewFieldsComeAfterTheOldOnes) {
   // No board: no component holds the wish for less motion, and the board is followed at the origin.
   const Json& motion = *state.Find("motion");
   EXPECT_FALSE(motion.Find("reduced")->Bool());
-  for (const char* kind : {"shake", "grow", "scanLines", "bloom"}) EXPECT_TRUE(motion.Find("components")->Find(kind)->IsNull()) << kind;
+  for (const char* kind : {"shake", "grow", "scanLines", "bloom"})
+    EXPECT_TRUE(motion.Find("components")->Find(kind)->IsNull()) << kind;
   EXPECT_EQ(motion.Find("boardFarthest")->Number(), 0);
   // No board, so no shuffler, no timer and no tutorial.
   EXPECT_TRUE(state.Find("shuffle")->IsNull());

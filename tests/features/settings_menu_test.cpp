@@ -24,7 +24,8 @@
 namespace zorvane::testing {
 namespace {
 
-constexpr const char* KEYS[] = {"v1.0-bgm", "v1.0-sfx", "v1.0-vfx", "v1.0-fps", "v1.0-hint", "v1.0-timer", "v1.0-symbols"};
+constexpr const char* KEYS[] = {"v1.0-bgm",  "v1.0-sfx",   "v1.0-vfx",    "v1.0-fps",
+                                "v1.0-hint", "v1.0-timer", "v1.0-symbols"};
 constexpr int KEY_COUNT = 7;
 
 TEST(Settings, AFirstRunStoresEveryDefault) {
@@ -207,11 +208,23 @@ TEST(SettingsMenu, APressOnARowStoresItAppliesItAndAcknowledgesIt) {
       {"SfxMenuItem", "v1.0-sfx", true, {"ToggleSfx off", "PlaySfx SettingsItemOff"}, {}, nothing},
       {"TimerMenuItem", "v1.0-timer", false, {"PlaySfx SettingsItemOn"}, {}, nothing},
       {"HintMenuItem", "v1.0-hint", true, {"PlaySfx SettingsItemOff"}, {"OnHintChange off"}, nothing},
-      {"VfxMenuItem", "v1.0-vfx", true, {"PlaySfx SettingsItemOff"}, {},
+      {"VfxMenuItem",
+       "v1.0-vfx",
+       true,
+       {"PlaySfx SettingsItemOff"},
+       {},
        [](Panel& p, bool on) { EXPECT_EQ(p.layer().Enabled(), on); }},
-      {"FpsMenuItem", "v1.0-fps", false, {"PlaySfx SettingsItemOn"}, {"OnRefreshFramerate"},
+      {"FpsMenuItem",
+       "v1.0-fps",
+       false,
+       {"PlaySfx SettingsItemOn"},
+       {"OnRefreshFramerate"},
        [](Panel&, bool on) { EXPECT_EQ(GameSettings::ACTIVE_MAX_FRAME_RATE, on ? 30 : 60); }},
-      {"SymbolsMenuItem", "v1.0-symbols", false, {"PlaySfx SettingsItemOn"}, {"OnSymbolsChange on"},
+      {"SymbolsMenuItem",
+       "v1.0-symbols",
+       false,
+       {"PlaySfx SettingsItemOn"},
+       {"OnSymbolsChange on"},
        [](Panel& p, bool on) { EXPECT_EQ(p.menu().GetSettings()->Symbols(), on); }},
   };
   for (const Case& c : cases) {

@@ -80,8 +80,8 @@ TEST_F(SettingsPanelRender, TheOpenPanelShowsEveryRowsSymbolLabelAndSwitch) {
   r->Render(b.scene(), b.camera(), WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH, WINDOW_HEIGHT);
   const Image frame = r->ReadFrame();
   ASSERT_EQ(frame.width, WINDOW_WIDTH);
-  for (const char* name :
-       {"BgmMenuItem", "SfxMenuItem", "TimerMenuItem", "HintMenuItem", "VfxMenuItem", "FpsMenuItem", "SymbolsMenuItem"}) {
+  for (const char* name : {"BgmMenuItem", "SfxMenuItem", "TimerMenuItem", "HintMenuItem", "VfxMenuItem", "FpsMenuItem",
+                           "SymbolsMenuItem"}) {
     SCOPED_TRACE(name);
     const SceneObject& row = *b.scene().Find(name);
     const auto& item = *row.GetComponent<MenuItemScript>();
