@@ -42,6 +42,8 @@ constexpr const char* kUsage =
     "                       clock set back (repeatable; headless only)\n"
     "  --locale NAME        show decimals as that installed locale does, e.g. de_DE.UTF-8\n"
     "                       ('locale -a' lists them; default: C headless, the system's in the window)\n"
+    "  --reduced-motion     less motion: the board neither shakes nor pops, the scan does not flicker\n"
+    "                       and the glow's flash is soft (default: as the system asks, where it can say)\n"
     "  --help               show this\n"
     "exit status: 0 done; 1 a dump, screenshot or recording could not be written, or no way to draw;\n"
     "  2 bad use (nothing is written then); 3 some of the run's preference changes could not be saved\n"
@@ -218,6 +220,10 @@ struct Parser {
     }
     if (flag == "--headless") {
       o.headless = true;
+      return true;
+    }
+    if (flag == "--reduced-motion") {
+      o.reducedMotion = true;
       return true;
     }
     if (flag == "--scene") {

@@ -59,6 +59,8 @@ struct DriverOptions {
   DateTime utcStart = DEFAULT_UTC_START;
   std::vector<UtcJumpRequest> utcJumps;
   bool utcGiven = false;  // either flag
+  // --reduced-motion: less motion, as a player's system setting asks for it.
+  bool reducedMotion = false;
 };
 
 // The window's size, in screen coordinates, when --screen is not given.

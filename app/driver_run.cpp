@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "app/assets_folder.h"
 #include "app/dumps.h"
 #include "app/output_file.h"
@@ -31,6 +33,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/quoted.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/core/ui.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/renderer.h"
@@ -260,6 +263,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   for (const UtcJumpRequest& jump : o.utcJumps)
     ho.utcJumps.push_back({SecondsToNanos(jump.at), TimeSpan::FromSeconds(jump.seconds)});
   HeadlessPlatform platform(ho);
+  platform.GetDisplay().SetReducedMotion(o.reducedMotion);
   Runtime& rt = platform.GetRuntime();
   registerScenes(rt.Scenes());
   const SceneLoadLog sceneLoads(rt);
@@ -271,8 +275,15 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   ScreenshotTaker shots(o.screenshots);
   PictureTracker pictures;
   const PictureDefaults defaults = view.renderer ? view.renderer->Defaults() : PictureDefaults{};
+  // The board's place and size, frame by frame, for the state dump.
+  float boardFarthest = 0, boardScaleFarthest = 0;
   const Subscription drawn = rt.OnRender.Subscribe([&] {
     const Scene* scene = rt.Scenes().ActiveScene();
+    if (const SceneObject* boardObject = scene ? scene->Find("Board") : nullptr) {
+      boardFarthest = std::max(boardFarthest, glm::length(boardObject->Position()));
+      const glm::vec3 off = glm::abs(boardObject->LocalScale() - glm::vec3(1));
+      boardScaleFarthest = std::max({boardScaleFarthest, off.x, off.y, off.z});
+    }
     const bool changed = pictures.Update(scene, rt.GetDisplay(), defaults);
     if (scene && view.renderer && shots.Due(rt.Time().now)) {
       view.renderer->Render(pictures.Current());
@@ -309,7 +320,10 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
               " with a new picture) in scene '", rt.Scenes().ActiveSceneName(), "', ", feed.Delivered(),
               " replay event(s)");
       if (!o.dumpStatePath.empty()) {
-        const std::string state = StateDump(platform, RenderStateOf(pictures), sceneLoads.Activations(), &sceneLoads.Sounds());
+        RenderState render = RenderStateOf(pictures);
+        render.boardFarthest = boardFarthest;
+        render.boardScaleFarthest = boardScaleFarthest;
+        const std::string state = StateDump(platform, render, sceneLoads.Activations(), &sceneLoads.Sounds());
         if (std::string why = WriteOutput(o.dumpStatePath, state); !why.empty()) {
           LogError("--dump-state: ", why);
           status = 1;

@@ -25,6 +25,10 @@
 #include "platform/core/runtime.h"
 #include "platform/headless/headless_platform.h"
 #include "presentation/audio_script.h"
+#include "presentation/bloom_script.h"
+#include "presentation/board_grow_script.h"
+#include "presentation/board_shake_script.h"
+#include "presentation/scan_line_script.h"
 #include "presentation/trail_script.h"
 
 namespace zorvane {
@@ -319,6 +323,56 @@ std::string StateDump(HeadlessPlatform& platform, const RenderState& render,
                    display.Width(), display.Height(), sounds);
 }
 
+// Whether every component of type T in the scene holds the reduced-motion flag set; null without one.
+template <typename T>
+void ReducedFlagOf(JsonWriter& out, const Scene* scene) {
+  bool any = false, all = true;
+  if (scene) {
+    for (const auto& object : scene->Objects()) {
+      if (const T* c = object->GetComponent<T>()) {
+        any = true;
+        all = all && c->ReducedMotion && *c->ReducedMotion;
+      }
+    }
+  }
+  if (any) {
+    out.Bool(all);
+  } else {
+    out.Null();
+  }
+}
+
+void WriteMotion(JsonWriter& out, const Display& display, const Scene* scene, const RenderState& render) {
+  out.BeginObject();
+  out.Key("reduced").Bool(display.ReducedMotion());
+  out.Key("components").BeginObject();
+  out.Key("shake");
+  ReducedFlagOf<BoardShakeScript>(out, scene);
+  out.Key("grow");
+  ReducedFlagOf<BoardGrowScript>(out, scene);
+  out.Key("scanLines");
+  ReducedFlagOf<ScanLineScript>(out, scene);
+  out.Key("bloom");
+  ReducedFlagOf<BloomScript>(out, scene);
+  out.EndObject();
+  out.Key("boardPosition");
+  if (const SceneObject* boardObject = scene ? scene->Find("Board") : nullptr) {
+    out.Vec(boardObject->Position());
+  } else {
+    out.Null();
+  }
+  for (const auto& [key, value] :
+       {std::pair{"boardFarthest", render.boardFarthest}, std::pair{"boardScaleFarthest", render.boardScaleFarthest}}) {
+    out.Key(key);
+    if (value) {
+      out.Number(*value);
+    } else {
+      out.Null();
+    }
+  }
+  out.EndObject();
+}
+
 std::string StateDump(Runtime& rt, const PreferenceStore& prefs, uint64_t hapticRequests, const RenderState& render,
                       const std::vector<SceneActivation>& sceneLoads, int uiWidth, int uiHeight,
                       const SoundNames* sounds) {
@@ -374,6 +428,8 @@ std::string StateDump(Runtime& rt, const PreferenceStore& prefs, uint64_t haptic
   WriteTutorial(out, board, scene, uiWidth, uiHeight);
   out.Key("keys");
   WriteKeyPlay(out, board ? scene : nullptr);
+  out.Key("motion");
+  WriteMotion(out, rt.GetDisplay(), scene, render);
   out.EndObject();
   return out.Text() + "\n";
 }

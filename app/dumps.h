@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct RenderState {
   bool postProcessing = false;
   uint64_t framesDrawn = 0;
   int renderWidth = 0, renderHeight = 0;
+  // Followed frame by frame where the run can: the farthest the board's
+  // object stood from the world origin, and its scale from 1 (any axis).
+  std::optional<float> boardFarthest, boardScaleFarthest;
 };
 
 // screenWidth x screenHeight is the screen the replay's pixels refer to.
@@ -71,6 +75,13 @@ std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHe
 // "ring" (whether its ring is drawn: from a start by key or the first key
 // after a tapped start, aside from a touch on the board until the next key) and "help" (whether the list of
 // keys shows).
+// After "keys", "motion": "reduced" (the display's flag: the player
+// asked for less motion), "components" (that flag as the active scene's
+// board shake, board grow, scan lines and bloom flash hold it: "shake",
+// "grow", "scanLines", "bloom", each true when every one of that kind holds
+// it set, null when the scene has none), "boardPosition" (the board's
+// object in the world now, [x, y, z], or null), "boardFarthest" and
+// "boardScaleFarthest" (as RenderState has them; null where not followed).
 // `sounds` names the sounds of every scene the run has shown; without it,
 // only the active board's are listed.
 std::string StateDump(HeadlessPlatform& platform, const RenderState& render = {},

@@ -11,7 +11,7 @@ constexpr std::string_view kNames[] = {
     // The board screen: start overlay, base controls, settings panel.
     "StartButton", "ReferenceButton", "UndoButton", "RedoButton", "ShuffleButton", "SettingsButton", "SolveButton",
     "ResetButton", "CloseButton", "HideTrigger", "ShowTrigger", "BgmMenuItem", "SfxMenuItem", "TimerMenuItem",
-    "HintMenuItem", "VfxMenuItem", "FpsMenuItem",
+    "HintMenuItem", "VfxMenuItem", "FpsMenuItem", "SymbolsMenuItem",
     // The timer, the records and the board choice.
     "ElapsedTimeText", "PersonalBestText", "Ao5Text", "Ao12Text", "HoldFill", "EasyButton", "HardButton", "BackButton",
     // The tutorial's line of text, and the list of keys.

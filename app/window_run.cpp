@@ -70,6 +70,7 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
   }
   Runtime& rt = app->GetRuntime();
   Display& display = app->GetDisplay();
+  display.SetReducedMotion(o.reducedMotion);
   // No device, or one that will not open: the game plays on silently.
   SdlAudioDevice audio;
   rt.OnRender.Subscribe([&audio] { audio.Pump(); });

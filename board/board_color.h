@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/board_types.h"
@@ -18,6 +19,9 @@ struct ElementColorObject {
   Color DefaultColor{1, 1, 1, 1};
   Color FadedColor{0.5f, 0.5f, 0.5f, 1};
   std::shared_ptr<zorvane::Material> Material;
+  // The glyph a piece of this colour carries when symbols are on (a sprite
+  // name); empty: none.
+  std::string Symbol;
 };
 
 // An entry whose faded colour and material follow its default colour: same

@@ -14,6 +14,22 @@ void TetraScript::SetColor(zorvane::ElementColor color, const ElementColorObject
   ElementColor = color;
   colorObject = &entry;
   targetColor = entry.DefaultColor;
+  RefreshSymbols();
+}
+
+void TetraScript::ShowSymbols(bool shown) {
+  symbolsShown = shown;
+  RefreshSymbols();
+}
+
+void TetraScript::RefreshSymbols() {
+  const bool drawn = symbolsShown && colorObject && !colorObject->Symbol.empty();
+  for (SpriteRenderer* symbol : Symbols) {
+    if (!symbol) continue;
+    if (colorObject) symbol->SetSprite(colorObject->Symbol);
+    // A clear sprite is not drawn at all.
+    symbol->color.a = drawn ? 1.0f : 0.0f;
+  }
 }
 
 void TetraScript::FadeColor() {

@@ -1,6 +1,8 @@
 // One piece: a tetrahedron of one colour, easing its shown colour and scale.
 #pragma once
 
+#include <vector>
+
 #include "board/board_color.h"
 #include "platform/core/renderers.h"
 #include "platform/core/scene_object.h"
@@ -21,6 +23,9 @@ class TetraScript final : public Component {
   SceneObject* ScaleTransform;
   MeshRenderer* Renderer;
   zorvane::ElementColor ElementColor = zorvane::ElementColor::Color1;
+  // Set in the scene: the glyphs on its top and bottom faces (a roll turns
+  // it over), drawn as its colour's symbol while symbols are shown.
+  std::vector<SpriteRenderer*> Symbols;
 
   // Every piece recolours on its own, so it draws with its own copy of the
   // shared material from the moment it exists.
@@ -30,6 +35,8 @@ class TetraScript final : public Component {
   void FadeColor();
   void ResetColor();
   void HighlightColor();
+  void ShowSymbols(bool shown);
+  bool SymbolsShown() const { return symbolsShown; }
 
   SceneObject& Transform() const { return Owner(); }
   const Color& ShownColor() const { return Renderer->GetMaterial().color; }
@@ -44,6 +51,9 @@ class TetraScript final : public Component {
   float currentScale = 1;
   float targetScale = 1;
   Color targetColor{1, 1, 1, 1};
+  bool symbolsShown = false;
+
+  void RefreshSymbols();
 };
 
 }  // namespace zorvane

@@ -28,6 +28,7 @@ void MenuScript::Init(const std::string& /*versionKey*/) {
   bind(HintMenuItem, &S::Hint, &S::Hint, &MenuScript::HintValueUpdated);
   bind(VfxMenuItem, &S::Vfx, &S::Vfx, &MenuScript::VfxValueUpdated);
   bind(FpsMenuItem, &S::Fps, &S::Fps, &MenuScript::FpsValueUpdated);
+  bind(SymbolsMenuItem, &S::Symbols, &S::Symbols, &MenuScript::SymbolsValueUpdated);
   // The stored values take effect; playFeedback is still false, so this is silent.
   BgmValueUpdated();
   SfxValueUpdated();
@@ -35,6 +36,7 @@ void MenuScript::Init(const std::string& /*versionKey*/) {
   HintValueUpdated();
   VfxValueUpdated();
   FpsValueUpdated();
+  SymbolsValueUpdated();
   if (CloseButton) CloseButton->onClick.Subscribe([this] { Hide(); });
   playFeedback = true;
 }
@@ -68,6 +70,11 @@ void MenuScript::FpsValueUpdated() {
   GameSettings::ACTIVE_MAX_FRAME_RATE = settings->Fps() ? GameSettings::LIMIT_FRAME_RATE : GameSettings::MAX_FRAME_RATE;
   OnRefreshFramerate.Raise();
   ValueChanged(FpsMenuItem, settings->Fps());
+}
+
+void MenuScript::SymbolsValueUpdated() {
+  OnSymbolsChange.Raise(settings->Symbols());
+  ValueChanged(SymbolsMenuItem, settings->Symbols());
 }
 
 void MenuScript::ValueChanged(MenuItemScript* item, bool value) {

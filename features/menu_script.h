@@ -1,7 +1,7 @@
 // The settings panel of a board scene: a toggle row per setting, each
 // applied to what it governs the moment it changes, and the panel's fade.
-// The board hears the panel open and close, the hint switch and the
-// frame-rate limit through the three events.
+// The board hears the panel open and close, the hint switch, the
+// frame-rate limit and the pieces' glyphs through the four events.
 #pragma once
 
 #include <memory>
@@ -34,6 +34,7 @@ class MenuScript final : public Component {
   MenuItemScript* HintMenuItem = nullptr;
   MenuItemScript* VfxMenuItem = nullptr;
   MenuItemScript* FpsMenuItem = nullptr;
+  MenuItemScript* SymbolsMenuItem = nullptr;
   UiButton* CloseButton = nullptr;
   zorvane::ScalerScript* ScalerScript = nullptr;
   SoundPlayer* AudioScript = nullptr;
@@ -43,6 +44,7 @@ class MenuScript final : public Component {
   Event<> OnRefreshFramerate;  // the frame-rate limit changed
   Event<bool> OnChange;        // the panel opened (true) or closed (false)
   Event<bool> OnHintChange;    // the hint switch is now on (true) or off
+  Event<bool> OnSymbolsChange;  // the pieces' glyphs are now shown (true) or hidden
 
   // Called once by the board at start-up, after it has subscribed: reads
   // the stored settings and applies every one (quietly: no toggle sound or
@@ -65,6 +67,7 @@ class MenuScript final : public Component {
   void HintValueUpdated();
   void VfxValueUpdated();
   void FpsValueUpdated();
+  void SymbolsValueUpdated();
   void ValueChanged(MenuItemScript* item, bool value);
   void PlayToggleFeedback(bool value);
   void HapticVibrate();

@@ -10,6 +10,7 @@ Settings::Settings(PreferenceStore& prefs) : prefs_(prefs) {
   Fps(Read(FPS_KEY, false));
   Hint(Read(HINT_KEY, true));
   Timer(Read(TIMER_KEY, false));
+  Symbols(Read(SYMBOLS_KEY, false));
 }
 
 bool Settings::Read(const char* key, bool defaultValue) const {

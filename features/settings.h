@@ -1,5 +1,5 @@
-// The six persistent switches of the settings menu, each kept in the
-// preference store as 1 (on) or 0 (off).
+// The persistent switches of the settings menu, each kept in the preference
+// store as 1 (on) or 0 (off).
 #pragma once
 
 #include "platform/core/prefs.h"
@@ -14,9 +14,11 @@ class Settings {
   static constexpr const char* FPS_KEY = "v1.0-fps";
   static constexpr const char* HINT_KEY = "v1.0-hint";
   static constexpr const char* TIMER_KEY = "v1.0-timer";
+  // A glyph on every piece, one shape per colour, for players who cannot tell the colours apart.
+  static constexpr const char* SYMBOLS_KEY = "v1.0-symbols";
 
-  // Reads the six keys, each with its default, and writes every value back,
-  // so a first run stores all six and a damaged value is stored cleanly.
+  // Reads the keys, each with its default, and writes every value back,
+  // so a first run stores them all and a damaged value is stored cleanly.
   // The store must outlive the settings.
   explicit Settings(PreferenceStore& prefs);
 
@@ -26,6 +28,7 @@ class Settings {
   bool Fps() const { return fps; }
   bool Hint() const { return hint; }
   bool Timer() const { return timer; }
+  bool Symbols() const { return symbols; }
   // Each setter stores its key at once; the store is not flushed.
   void Bgm(bool value) { Store(bgm, BGM_KEY, value); }
   void Sfx(bool value) { Store(sfx, SFX_KEY, value); }
@@ -33,6 +36,7 @@ class Settings {
   void Fps(bool value) { Store(fps, FPS_KEY, value); }
   void Hint(bool value) { Store(hint, HINT_KEY, value); }
   void Timer(bool value) { Store(timer, TIMER_KEY, value); }
+  void Symbols(bool value) { Store(symbols, SYMBOLS_KEY, value); }
 
  private:
   void Store(bool& field, const char* key, bool value);
@@ -45,6 +49,7 @@ class Settings {
   bool fps = false;
   bool hint = true;
   bool timer = false;
+  bool symbols = false;
 };
 
 }  // namespace zorvane

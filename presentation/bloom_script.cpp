@@ -23,7 +23,8 @@ void BloomScript::LateUpdate() {
   // whatever else sets the glow is not fought every frame.
   if (e > FLASH_SECONDS || !bloomSettings) return;
   const auto x = static_cast<float>(std::clamp(e / CURVE_SECONDS, 0.0, 1.0));
-  bloomSettings->intensity = Lerp(MAX_BLOOM_VALUE, MIN_BLOOM_VALUE, std::clamp(Curve(x), 0.0f, 1.0f));
+  const float peak = ReducedMotion && *ReducedMotion ? GENTLE_BLOOM_VALUE : MAX_BLOOM_VALUE;
+  bloomSettings->intensity = Lerp(peak, MIN_BLOOM_VALUE, std::clamp(Curve(x), 0.0f, 1.0f));
 }
 
 }  // namespace zorvane

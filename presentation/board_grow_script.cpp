@@ -7,7 +7,8 @@
 namespace zorvane {
 
 void BoardGrowScript::ExplicitLateUpdate() {
-  currentScale = Ease(currentScale, targetScale, GetRuntime().DeltaTime(), GROW_RATE);
+  // A pop under way when less motion is asked for ends at once.
+  currentScale = Reduced() ? targetScale : Ease(currentScale, targetScale, GetRuntime().DeltaTime(), GROW_RATE);
   if (Transform) Transform->SetLocalScale(glm::vec3(currentScale));
 }
 

@@ -13,8 +13,10 @@ class BoardGrowScript final : public Component, public BoardGrow {
 
   // ---- set in the scene -------------------------------------------------
   SceneObject* Transform = nullptr;
+  // With less motion asked for, the board keeps its own size: no pop.
+  const bool* ReducedMotion = nullptr;
 
-  void Grow(float size) override { currentScale = size; }
+  void Grow(float size) override { currentScale = Reduced() ? targetScale : size; }
   // From the board's frame tick, after the shake.
   void ExplicitLateUpdate() override;
 
@@ -22,6 +24,8 @@ class BoardGrowScript final : public Component, public BoardGrow {
   float CurrentScale() const { return currentScale; }
 
  private:
+  bool Reduced() const { return ReducedMotion && *ReducedMotion; }
+
   float currentScale = 1;
   float targetScale = 1;
 };

@@ -18,6 +18,10 @@ void BoardShakeScript::ExplicitLateUpdate() {
   Runtime& rt = GetRuntime();
   shakeIntensity = Ease(shakeIntensity, targetShakeIntensity, rt.DeltaTime(), lerpSpeed);
   if (!Transform) return;
+  if (ReducedMotion && *ReducedMotion) {
+    Transform->SetPosition(glm::vec3(0));
+    return;
+  }
   // Two slightly drifting frequencies per axis, so the jitter never settles into a visible loop.
   const double t = rt.Now();
   const auto x = static_cast<float>(std::sin(7.0 * t * (10.0 + 0.25 * std::sin(t))));

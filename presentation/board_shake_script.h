@@ -15,6 +15,8 @@ class BoardShakeScript final : public Component, public BoardShake {
 
   // ---- set in the scene -------------------------------------------------
   SceneObject* Transform = nullptr;
+  // With less motion asked for, the board stays at the origin however hard it is charged.
+  const bool* ReducedMotion = nullptr;
 
   void SetShakeIntensity(float intensity, float lerpSpeed) override;
   // From the board's frame tick, before the grow.

@@ -20,7 +20,9 @@ void ScanLineScript::UpdateAnimation(float animationTime) {
     const glm::vec3 end = LineEndTransform->Position();
     ScanLineTransform->Owner().SetPosition(start + (end - start) * p);
   }
-  if (ScanLineTransform) {
+  if (ScanLineTransform && ReducedMotion && *ReducedMotion) {
+    ScanLineTransform->size.y = startHeight;
+  } else if (ScanLineTransform) {
     Random& random = GetRuntime().Rand();
     ScanLineTransform->size.y = random.Range(MIN_HEIGHT_SHARE * startHeight, MAX_HEIGHT_SHARE * startHeight);
   }

@@ -21,6 +21,8 @@ class ScanLineScript final : public Component {
   SceneObject* LineStartTransform = nullptr;
   SceneObject* LineEndTransform = nullptr;
   UiImage* FillImage = nullptr;  // optional
+  // With less motion asked for, the line keeps its laid-out height: no flicker.
+  const bool* ReducedMotion = nullptr;
 
   // Remembers the line's height as laid out.
   void Created() override;

@@ -5,6 +5,7 @@
 
 #include "board/board_script.h"
 #include "platform/core/renderers.h"
+#include "platform/core/runtime.h"
 #include "platform/core/ui.h"
 #include "presentation/bloom_script.h"
 #include "presentation/board_grow_script.h"
@@ -32,9 +33,10 @@ constexpr float SCAN_LINE_HEIGHT = 10;  // canvas units, before the flicker
 constexpr float REFERENCE_SIZE = 160;
 constexpr float REFERENCE_LIFT = 200;
 
-BloomScript& BuildBloom(PostProcessVolume& volume) {
+BloomScript& BuildBloom(PostProcessVolume& volume, const bool& reducedMotion) {
   BloomScript& bloom = volume.Owner().AddComponent<BloomScript>();
   bloom.Volume = &volume;
+  bloom.ReducedMotion = &reducedMotion;
   // Down fast from the peak, then a soft landing on the resting glow.
   bloom.Curve = AnimationCurve({{0, 0, 3.0f, 3.0f}, {1, 1, 0, 0}});
   return bloom;
@@ -82,16 +84,20 @@ SceneObject& PathEnd(Scene& scene, const std::string& name, SceneObject& parent,
 
 ScanScript& BuildBoardEffects(Scene& scene, const BoardGeometry& geometry, BoardViewLayout& view,
                               PostProcessVolume& volume, SoundPlayer& audio, BoardScript& board) {
-  BloomScript& bloom = BuildBloom(volume);
+  // The player's wish for less motion, as the platform keeps it.
+  const bool& reducedMotion = scene.GetRuntime().GetDisplay().ReducedMotion();
+  BloomScript& bloom = BuildBloom(volume, reducedMotion);
   board.SolveEffectScript = &BuildSolvePulse(scene, geometry, bloom, audio);
 
   // The board shakes about the world origin, where it rests, and grows in place.
   SceneObject& boardObject = board.Owner();
   BoardShakeScript& shake = boardObject.AddComponent<BoardShakeScript>();
   shake.Transform = &boardObject;
+  shake.ReducedMotion = &reducedMotion;
   board.BoardShakeScript = &shake;
   BoardGrowScript& grow = boardObject.AddComponent<BoardGrowScript>();
   grow.Transform = &boardObject;
+  grow.ReducedMotion = &reducedMotion;
   board.BoardGrowScript = &grow;
 
   // The scan. Its reference button's image holds both lines, so they show
@@ -130,6 +136,7 @@ ScanScript& BuildBoardEffects(Scene& scene, const BoardGeometry& geometry, Board
     AddImage(lineObject, SCAN_LINE_COLOR);
     ScanLineScript& script = lineObject.AddComponent<ScanLineScript>();
     script.ScanLineTransform = &rect;
+    script.ReducedMotion = &reducedMotion;
     return script;
   };
   // Across the whole canvas width, down the board's rectangle from top to bottom.

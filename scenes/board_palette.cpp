@@ -1,6 +1,12 @@
 // Palette and solved pattern.
 #include "scenes/board_palette.h"
 
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "platform/core/sprite_shapes.h"
+
 namespace zorvane {
 
 BoardColorObject MakeBoardPalette() {
@@ -15,8 +21,12 @@ BoardColorObject MakeBoardPalette() {
       {0.800f, 0.475f, 0.655f, 1},  // reddish purple
   };
   BoardColorObject palette;
-  for (int i = 0; i < ELEMENT_COLOR_COUNT; ++i)
-    palette.Elements.push_back(MakeElementColorObject(static_cast<ElementColor>(i), kColors[i]));
+  static_assert(std::size(SYMBOL_SPRITES) == ELEMENT_COLOR_COUNT, "a glyph per colour");
+  for (int i = 0; i < ELEMENT_COLOR_COUNT; ++i) {
+    ElementColorObject entry = MakeElementColorObject(static_cast<ElementColor>(i), kColors[i]);
+    entry.Symbol = std::string(SYMBOL_SPRITES[i]);
+    palette.Elements.push_back(std::move(entry));
+  }
   palette.Init();
   return palette;
 }

@@ -7,7 +7,8 @@
 namespace zorvane {
 
 // Seven colours after Okabe and Ito's set, chosen to stay apart for the
-// common colour-vision deficiencies, each with its faded twin derived.
+// common colour-vision deficiencies, each with its faded twin derived and a
+// glyph of its own for players who tell no colours apart.
 BoardColorObject MakeBoardPalette();
 
 // The solving colour of a slot. The board is cut into triangles of side 2:

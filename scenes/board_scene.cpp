@@ -69,6 +69,11 @@ namespace {
 
 // The glow of the board at rest; the bloom flash rises from and falls back to it.
 constexpr float BOARD_REST_BLOOM = 0.3f;
+// The piece model's flat faces lie this far above and below its middle
+// plane, in its own units; its glyph spans a little more than the face, over
+// the top of the sloped sides.
+constexpr float PIECE_FACE_HEIGHT = 0.21f;
+constexpr float PIECE_SYMBOL_SIZE = 0.46f;
 
 ChainType TypeOf(int family) { return static_cast<ChainType>(family); }
 
@@ -100,7 +105,20 @@ TetraScript& BuildPiece(Scene& scene, SceneObject& parent, const SlotGeometry& g
   SceneObject& model = scene.CreateObject("Model", &scaleObject);
   model.SetLocalScale(glm::vec3(edgeLength * 0.86f));
   MeshRenderer& renderer = model.AddComponent<MeshRenderer>("tetrahedron", material);
-  return piece.AddComponent<TetraScript>(&scaleObject, &renderer);
+  TetraScript& tetra = piece.AddComponent<TetraScript>(&scaleObject, &renderer);
+  // A glyph just above each flat face of the model, so the one facing up
+  // shows whichever way the piece has rolled; the model's own depth hides
+  // the other. Clear until symbols are switched on.
+  for (const float side : {1.0f, -1.0f}) {
+    SceneObject& face = scene.CreateObject(side > 0 ? "Top Symbol" : "Bottom Symbol", &model);
+    face.SetLocalPosition({0, side * (PIECE_FACE_HEIGHT + 0.012f), 0});
+    if (side < 0) face.SetLocalRotation(AngleAxis(180, {1, 0, 0}));
+    SpriteRenderer& symbol = face.AddComponent<SpriteRenderer>("");
+    symbol.size = glm::vec2(PIECE_SYMBOL_SIZE);
+    symbol.color = {1, 1, 1, 0};
+    tetra.Symbols.push_back(&symbol);
+  }
+  return tetra;
 }
 
 // The camera looks straight down on the board, the top corner up on screen.
@@ -210,10 +228,12 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   board.PuzzleKey = settings.puzzleKey;
   board.BoardColor = &palette;
 
+  std::vector<TetraScript*> pieces;
   for (const SlotGeometry& g : geometry.slots) {
     SlotScript& slot = BuildSlot(scene, slotsObject, g, DefaultColorOf(g, geometry.side));
     // The piece starts loose; the slot takes it under its rig when the board starts.
     slot.Tetra = &BuildPiece(scene, piecesObject, g, settings.edgeLength, pieceMaterial);
+    pieces.push_back(slot.Tetra);
     board.Slots.push_back(&slot);
   }
 
@@ -279,6 +299,9 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
                                                  *camera.Owner().GetComponent<PostProcessLayer>());
   board.MenuScript = panel.menu;
   panel.menu->TimerScript = &timer;
+  panel.menu->OnSymbolsChange.Subscribe([pieces](bool shown) {
+    for (TetraScript* piece : pieces) piece->ShowSymbols(shown);
+  });
   board.SolveButton = panel.solveButton;
   board.ResetButton = panel.resetButton;
   // The start overlay covers the board, and everything else, until play

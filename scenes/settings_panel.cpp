@@ -1,8 +1,8 @@
 // The settings panel's layout. Canvas units, y up, from the panel's centre.
-// Every control is at least 130 units tall: on a phone about 411 dp wide a
-// 1080-unit canvas gives some 2.6 units a dp, so that is 50 dp, above the
-// 48 dp a thumb needs. The panel is 1248 units tall, so it fits the squat
-// 3:4 screen (1440 units) with room to spare above and below.
+// Every control is at least 127 units tall: on a phone about 411 dp wide a
+// 1080-unit canvas gives some 2.63 units a dp, so that is 48 dp, what a thumb
+// needs. Nine controls stand 16 units apart, so the panel (1303 units) fits
+// the squat 3:4 screen (1440 units) with its controls clear of the edges.
 #include "scenes/settings_panel.h"
 
 #include <functional>
@@ -19,10 +19,12 @@ namespace zorvane {
 namespace {
 
 constexpr float PANEL_WIDTH = 960;
-constexpr float PANEL_HEIGHT = 1248;
-constexpr float PADDING = 24;
-constexpr float CONTROL_HEIGHT = 130;
-constexpr float GAP = 20;
+constexpr float PADDING = 16;
+constexpr float CONTROL_HEIGHT = 127;
+constexpr float GAP = 16;
+constexpr int ROW_COUNT = 7;
+// The header, the rows and the commands.
+constexpr float PANEL_HEIGHT = 2 * PADDING + (ROW_COUNT + 2) * CONTROL_HEIGHT + (ROW_COUNT + 1) * GAP;
 constexpr float ROW_WIDTH = 900;
 
 // Material Icons code points.
@@ -138,14 +140,16 @@ SettingsPanel BuildSettingsPanel(Scene& scene, SceneObject& canvas, ScalerScript
       {"HintMenuItem", "\uE0F0", "Chain hints"},      // lightbulb
       {"VfxMenuItem", "\uE65F", "Visual effects"},    // auto_awesome
       {"FpsMenuItem", "\uE9E4", "Limit frame rate"},  // speed
+      {"SymbolsMenuItem", "\uE574", "Symbols"},       // category
   };
   const float pitch = CONTROL_HEIGHT + GAP;
   const float firstRowY = headerY - pitch;
-  MenuItemScript* items[6] = {};
-  for (int i = 0; i < 6; ++i) items[i] = &BuildRow(scene, panel, rows[i], firstRowY - pitch * static_cast<float>(i));
+  MenuItemScript* items[ROW_COUNT] = {};
+  for (int i = 0; i < ROW_COUNT; ++i)
+    items[i] = &BuildRow(scene, panel, rows[i], firstRowY - pitch * static_cast<float>(i));
 
-  // The commands stand apart from the switches, side by side.
-  const float commandY = firstRowY - pitch * 6 - GAP;
+  // The commands under the switches, side by side.
+  const float commandY = firstRowY - pitch * ROW_COUNT;
   const float commandX = (ROW_WIDTH + GAP) / 4;
   UiButton& solve =
       BuildCommand(scene, panel, "SolveButton", "Show solved board", -commandX, commandY, {0.2f, 0.24f, 0.34f, 1});
@@ -165,6 +169,7 @@ SettingsPanel BuildSettingsPanel(Scene& scene, SceneObject& canvas, ScalerScript
   menu.HintMenuItem = items[3];
   menu.VfxMenuItem = items[4];
   menu.FpsMenuItem = items[5];
+  menu.SymbolsMenuItem = items[6];
   menu.CloseButton = &closeButton;
   menu.ScalerScript = &scaler;
   menu.AudioScript = &audio;

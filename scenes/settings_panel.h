@@ -1,5 +1,5 @@
 // The board scene's settings panel, as the editor would lay it out: a dimmed
-// cover, a card with the six switches, the close button and the two rarely
+// cover, a card with the switches, the close button and the two rarely
 // used commands under them. Hidden until the board shows it.
 #pragma once
 

@@ -1,12 +1,13 @@
 # Makes the README's screenshots with the release binary (make play builds
 # it): the start overlay, solved boards, a scrambled board caught mid-roll,
 # the scrambled board with the command fan open, the settings panel, and
-# the board played by keys with its ring and the list of keys; before them
-# the intro and the difficulty menu.
+# the board played by keys with its ring and the list of keys, and the
+# scrambled board with the pieces' symbols on; before them the intro and
+# the difficulty menu.
 #   python3 scripts/make_screenshots.py docs
 # writes docs/intro.png, docs/difficulty.png, docs/{easy,hard}-start.png, docs/{easy,hard}-solved.png,
 # docs/{easy,hard}-roll.png, docs/{easy,hard}-fan.png, docs/{easy,hard}-settings.png,
-# docs/{easy,hard}-keys.png and docs/keys-list.png.
+# docs/{easy,hard}-keys.png, docs/keys-list.png and docs/{easy,hard}-symbols.png.
 import json, os, subprocess, sys, tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 R = os.path.join(ROOT, 'build', 'release', 'app', 'zorvane')
@@ -99,4 +100,8 @@ for scene, key, plan, rollRow in [
     open(os.path.join(WORK, 'keys.replay'), 'w').write('\n'.join(keys) + '\n')
     run(['--scene', scene, '--set-text', key + '=' + arrangement, '--replay', os.path.join(WORK, 'keys.replay'),
          '--seconds', '2.6'] + shots)
+    # The scrambled board with a glyph on every piece, past the start's flash.
+    run(['--scene', scene, '--set-text', key + '=' + arrangement, '--set', 'v1.0-symbols=1',
+         '--replay', os.path.join(WORK, 'start.replay'), '--seconds', '2.2',
+         '--screenshot', '2.1:%s/%s-symbols.png' % (OUT, base)])
     print(scene, arrangement)

@@ -14,6 +14,7 @@
 #include "platform/web/web_haptics.h"
 #include "platform/web/web_locale.h"
 #include "platform/web/web_motion.h"
+#include "platform/web/web_motion_preference.h"
 #include "platform/web/web_safe_area.h"
 #include "scenes/scene_list.h"
 
@@ -30,6 +31,7 @@ struct Game {
   std::unique_ptr<WebHaptics> haptics;
   std::unique_ptr<WebMotionSensor> motion;
   std::unique_ptr<WebSafeArea> safeArea;
+  std::unique_ptr<WebMotionPreference> motionPreference;
 };
 
 Game& TheGame() {
@@ -75,6 +77,8 @@ int main() {
   rt.SetAccelerometer(game.motion.get());
   ApplyBrowserDecimalSeparator(rt);
   game.safeArea = std::make_unique<WebSafeArea>(app.GetDisplay());
+  // Before the first scene is built, so its first frame already moves as the player asked.
+  game.motionPreference = std::make_unique<WebMotionPreference>(app.GetDisplay());
   RegisterScenes(rt.Scenes());
   if (rt.Scenes().SceneCount() == 0) {
     LogError("web: this build has no scenes to open");

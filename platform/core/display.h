@@ -1,5 +1,6 @@
 // Screen and application settings: screen size, orientation, full screen,
-// the rendering resolution, the target frame rate and the vertical sync.
+// the rendering resolution, the target frame rate, the vertical sync and
+// whether the player wants less motion.
 //
 // Two sizes, kept apart on purpose. The screen size is the window's drawable
 // in pixels: pointer positions, hit testing, the canvas and the camera's
@@ -72,6 +73,13 @@ class Display {
   bool MultiTouchEnabled() const { return multiTouch_; }
   void SetMultiTouchEnabled(bool on) { multiTouch_ = on; }
 
+  // Whether the player asked for less motion (the browser's or the system's
+  // setting, or the command line). Scenes hand the flag itself to whatever
+  // shakes, flickers or flashes, so a change the page reports in play takes
+  // effect from the next frame.
+  const bool &ReducedMotion() const { return reducedMotion_; }
+  void SetReducedMotion(bool on) { reducedMotion_ = on; }
+
   // Raised with the new screen size whenever it changes, after the rendering
   // size has been reset to it.
   Event<int, int> OnScreenSizeChanged;
@@ -90,6 +98,7 @@ class Display {
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;
   bool multiTouch_ = true;
+  bool reducedMotion_ = false;
 };
 
 }  // namespace zorvane

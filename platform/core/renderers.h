@@ -46,6 +46,8 @@ class SpriteRenderer final : public Component {
  public:
   explicit SpriteRenderer(std::string sprite) : sprite_(std::move(sprite)) {}
   const std::string& Sprite() const { return sprite_; }
+  // A piece that changes colour changes its glyph.
+  void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
 
   Color color{1, 1, 1, 1};
   // Size in scene units, before the object's scale.

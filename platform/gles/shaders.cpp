@@ -81,10 +81,59 @@ float roundBox(vec2 p, vec2 c, vec2 halfSize, float r) {
   vec2 q = abs(p - c) - (halfSize - vec2(r));
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+float box(vec2 p, vec2 halfSize) {
+  vec2 q = abs(p) - halfSize;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+}
+float triangle(vec2 p, float r) {
+  // Equilateral, pointing to +y, its inscribed circle of radius r / sqrt(3) at the origin.
+  const float k = sqrt(3.0);
+  p.x = abs(p.x) - r;
+  p.y = p.y + r / k;
+  if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) / 2.0;
+  p.x -= clamp(p.x, -2.0 * r, 0.0);
+  return -length(p) * sign(p.y);
+}
+float star(vec2 p, float r, float inner) {
+  // Five points, one to +y; `inner` is the notches' share of r.
+  const vec2 k1 = vec2(0.809016994, -0.587785252);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = inner * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+// A glyph in shares of the quad's inscribed circle (radius 1); < 0 inside:
+// a dot, a square, a triangle, a crescent, a star, a cross and a ring.
+// A piece turns by sixths of a turn as it rolls, so every glyph stays itself
+// and unlike the others turned any such way.
+float symbol(int shape, vec2 p) {
+  if (shape == 4) return length(p) - 0.4;
+  if (shape == 5) return box(p, vec2(0.56));
+  if (shape == 6) return triangle(p + vec2(0.0, 0.12), 0.92);
+  if (shape == 7) return max(length(p) - 0.72, 0.5 - length(p - vec2(0.34, 0.26)));
+  if (shape == 8) return star(p + vec2(0.0, 0.04), 0.82, 0.42);
+  if (shape == 9) return min(box(p, vec2(0.7, 0.2)), box(p, vec2(0.2, 0.7)));
+  return abs(length(p) - 0.56) - 0.17;
+}
 void main() {
   float alpha = 1.0;
   float shade = 1.0;
-  if (uShape == 1) {
+  if (uShape >= 4 && uShape <= 10) {
+    // A dark glyph in a light rim: the rim parts it from dark pieces, the
+    // body from bright ones.
+    vec2 p = vLocal / max(0.5 * min(abs(uSize.x), abs(uSize.y)), 1e-5);
+    float d = symbol(uShape, p);
+    float w = fwidth(d) + 1e-4;
+    float body = 1.0 - smoothstep(-w, w, d);
+    float rim = 1.0 - smoothstep(0.16 - w, 0.16 + w, d);
+    shade = mix(0.94, 0.08, body);
+    alpha = rim;
+  } else if (uShape == 1) {
     // The hint bar: a capsule of soft light, brightest along its middle and
     // fading out past its edge, so where it shows between and beyond the
     // pieces it reads as a glow under the row rather than as a slab.

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,8 +71,8 @@ class MenuBoard {
 constexpr float MIN_TOUCH_TARGET = 126;
 
 TEST(BoardMenu, EveryControlIsThumbSizedOnScreenAndApartFromTheOthersFromTallToSquatPhones) {
-  const char* const controls[] = {"CloseButton", "BgmMenuItem", "SfxMenuItem", "TimerMenuItem", "HintMenuItem",
-                                  "VfxMenuItem", "FpsMenuItem", "SolveButton", "ResetButton"};
+  const char* const controls[] = {"CloseButton", "BgmMenuItem", "SfxMenuItem",     "TimerMenuItem", "HintMenuItem",
+                                  "VfxMenuItem", "FpsMenuItem", "SymbolsMenuItem", "SolveButton",   "ResetButton"};
   for (const int height : {2520, 2340, 2160, 1920, 1620, 1440}) {  // 9:21 to 3:4
     SCOPED_TRACE("1080x" + std::to_string(height));
     MenuBoard b;
@@ -158,6 +160,70 @@ TEST(BoardMenu, HintsOffHidesEveryHintAndStaysOffAtTheNextStart) {
   chain.ForceHint();
   b.run().Frames(60);
   EXPECT_GT(chain.ChainRenderer->color.a, 0.9f);
+}
+
+// The glyph sprites the camera would draw, by name, and where they are.
+struct DrawnSymbol {
+  std::string sprite;
+  glm::vec3 at;
+};
+std::vector<DrawnSymbol> DrawnSymbols(Scene& scene) {
+  std::vector<DrawnSymbol> out;
+  for (const SpriteDraw& d : CollectWorld(scene, *MainCameraOf(scene)).sprites)
+    if (d.shape >= SpriteShape::SymbolDot && d.shape <= SpriteShape::SymbolRing)
+      out.push_back({*d.sprite, glm::vec3(d.model[3])});
+  return out;
+}
+
+TEST(BoardMenu, SymbolsPutTheGlyphOfItsColourOnEveryPieceAndFollowItThroughAStep) {
+  auto store = MakeMemoryPreferenceStore();
+  PreferenceStore& prefs = *store;
+  MenuBoard b("HardScene", true, std::move(store));
+  EXPECT_TRUE(DrawnSymbols(b.scene()).empty()) << "off until switched on";
+  b.Open();
+  b.Tap("SymbolsMenuItem");
+  EXPECT_EQ(prefs.GetInt("v1.0-symbols"), 1);
+  b.Tap("CloseButton");
+  // Each piece carries its colour's glyph at its own place, one glyph to a colour.
+  auto expectGlyphsOnPieces = [](MenuBoard& on) {
+    const std::vector<DrawnSymbol> drawn = DrawnSymbols(on.scene());
+    // A glyph on each of a piece's two faces.
+    EXPECT_EQ(drawn.size(), 2 * on.board().Slots.size());
+    std::map<int, std::string> glyphOf;
+    std::set<std::string> glyphs;
+    for (const SlotScript* slot : on.board().Slots) {
+      const TetraScript& piece = *slot->Tetra;
+      const glm::vec3 centre = piece.Transform().Position();
+      int near = 0;
+      for (const DrawnSymbol& d : drawn) {
+        if (glm::distance(glm::vec2(d.at.x, d.at.z), glm::vec2(centre.x, centre.z)) > 0.05f) continue;
+        ++near;
+        EXPECT_EQ(d.sprite, on.board().BoardColor->operator[](piece.ElementColor).Symbol) << "slot " << slot->Id;
+        const auto [it, added] = glyphOf.emplace(static_cast<int>(piece.ElementColor), d.sprite);
+        EXPECT_EQ(it->second, d.sprite);
+        glyphs.insert(d.sprite);
+      }
+      EXPECT_EQ(near, 2) << "slot " << slot->Id;
+    }
+    EXPECT_EQ(glyphs.size(), glyphOf.size()) << "two colours share a glyph";
+  };
+  expectGlyphsOnPieces(b);
+  ChainScript& chain = *b.board().LrChain;
+  const TetraScript* moved = chain.Slots.front()->Tetra;
+  chain.FullMoveClockwise(MoveExecutor::DEFAULT_MOVE_SPEED, false);
+  b.run().Frames(90);
+  ASSERT_NE(chain.Slots.front()->Tetra, moved) << "the step moved no piece";
+  expectGlyphsOnPieces(b);
+
+  // The next start shows them from its first frame; switched off, none is drawn.
+  b.run().rt().Scenes().LoadScene("EasyScene");
+  b.run().Frames(2);
+  b.Relayout();
+  expectGlyphsOnPieces(b);
+  b.Open();
+  b.Tap("SymbolsMenuItem");
+  EXPECT_EQ(prefs.GetInt("v1.0-symbols"), 0);
+  EXPECT_TRUE(DrawnSymbols(b.scene()).empty());
 }
 
 TEST(BoardMenu, VisualEffectsOffSwitchesThePostProcessingOff) {

@@ -99,9 +99,9 @@ TEST_P(BoardStart, FirstRunShowsTheSolvedBoardInTheTutorialAndStoresOnlyTheVersi
     EXPECT_EQ(s->Tetra->TargetColor(), (*board.BoardColor)[s->DefaultColor].DefaultColor) << s->Id;
   }
   run.Frames(60);
-  // The settings menu writes its six switches back as it starts; no arrangement is stored.
-  const std::vector<PrefEntry> want = {{kVersionKey, 1},   {"v1.0-bgm", 1}, {"v1.0-fps", 0},  {"v1.0-hint", 1},
-                                       {"v1.0-sfx", 1},    {"v1.0-timer", 0}, {"v1.0-vfx", 1}};
+  // The settings menu writes its switches back as it starts; no arrangement is stored.
+  const std::vector<PrefEntry> want = {{kVersionKey, 1}, {"v1.0-bgm", 1},     {"v1.0-fps", 0},   {"v1.0-hint", 1},
+                                       {"v1.0-sfx", 1},  {"v1.0-symbols", 0}, {"v1.0-timer", 0}, {"v1.0-vfx", 1}};
   const std::vector<PrefEntry> entries = prefs->Entries();
   ASSERT_EQ(entries.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {

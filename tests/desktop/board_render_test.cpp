@@ -1,4 +1,5 @@
-// Both boards drawn by the game binary with no display: each slot shows its colour where the layout dump puts it, a drag moves them, every screen shape shows the whole board.
+// Both boards drawn by the game binary with no display: each slot shows its colour where the layout dump puts it, a
+// drag moves them, every screen shape shows the whole board, and with symbols on every piece shows its colour's glyph.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -14,19 +15,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "scenes/board_palette.h"
-#include "tests/support/process.h"
-#include "tests/support/start_tap.h"
 #include "tests/desktop/desktop_env.h"
 #include "tests/driver/json_reader.h"
+#include "tests/support/process.h"
+#include "tests/support/start_tap.h"
 
 namespace zorvane {
 namespace {
@@ -310,6 +311,140 @@ TEST_P(BoardDrag, MovesTheColoursOfTheDraggedRowOneSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardDrag, ::testing::Values("EasyScene", "HardScene"),
+                         [](const auto& p) { return std::string(p.param); });
+
+// A piece's glyph as the screenshot shows it: which cells of a disc grid
+// around the slot's centre (reaching 0.4 spacings out, past the glyph's rim
+// and short of the piece's edges) are dark, sampled turned by `degrees` and
+// mirrored if asked, so two glyphs compare whichever way their pieces rolled.
+class GlyphMask {
+ public:
+  static constexpr int N = 48;
+  static constexpr float REACH = 0.4f;  // spacings
+
+  GlyphMask(const Png& png, glm::vec2 centre, float spacing, float degrees = 0, bool mirror = false) {
+    const float a = glm::radians(degrees), c = std::cos(a), s = std::sin(a);
+    for (int j = 0; j < N; ++j) {
+      for (int i = 0; i < N; ++i) {
+        glm::vec2 q((static_cast<float>(i) + 0.5f) / N * 2 - 1, (static_cast<float>(j) + 0.5f) / N * 2 - 1);
+        if (glm::dot(q, q) > 1) continue;
+        if (mirror) q.x = -q.x;
+        const glm::vec2 at = centre + REACH * spacing * glm::vec2(c * q.x - s * q.y, s * q.x + c * q.y);
+        const glm::vec3 k = png.Mean(at, 0.5f);
+        const bool dark = std::max({k.r, k.g, k.b}) < DARK;
+        cells_[static_cast<size_t>(j * N + i)] = dark ? 1 : 0;
+        ++inDisc_;
+        dark_ += dark ? 1 : 0;
+      }
+    }
+  }
+  // The dark share of the disc.
+  float Dark() const { return static_cast<float>(dark_) / static_cast<float>(std::max(inDisc_, 1)); }
+  // Intersection over union with `other` as it stands.
+  float Overlap(const GlyphMask& other) const {
+    int both = 0, either = 0;
+    for (size_t k = 0; k < cells_.size(); ++k) {
+      both += cells_[k] & other.cells_[k];
+      either += cells_[k] | other.cells_[k];
+    }
+    return either ? static_cast<float>(both) / static_cast<float>(either) : 0;
+  }
+
+ private:
+  // The glyph's body is near black; the darkest lit piece colour stays well above.
+  static constexpr float DARK = 70;
+  std::array<unsigned char, N * N> cells_{};
+  int inDisc_ = 0, dark_ = 0;
+};
+
+// How alike the glyph at `at` is to `reference`, over every way a roll can
+// turn a piece: twelfths of a turn, mirrored or not.
+float Likeness(const Png& png, glm::vec2 at, float spacing, const GlyphMask& reference) {
+  float best = 0;
+  for (const bool mirror : {false, true})
+    for (int k = 0; k < 12; ++k)
+      best = std::max(best, GlyphMask(png, at, spacing, 30.0f * static_cast<float>(k), mirror).Overlap(reference));
+  return best;
+}
+
+// Each slot shows a glyph, the one of the colour `expected` puts there: the
+// nearest of the references, one per colour, cut from `solved`.
+void ExpectSlotGlyphs(const Png& solved, const Png& png, const Layout& layout, const std::vector<int>& expected) {
+  std::map<int, GlyphMask> reference;
+  for (const Slot& s : layout.slots) reference.try_emplace(s.color, solved, s.screen, layout.spacing);
+  for (const Slot& s : layout.slots) {
+    const int want = expected[static_cast<size_t>(s.id)];
+    SCOPED_TRACE("slot " + std::to_string(s.id) + " of colour " + std::to_string(want));
+    EXPECT_GT(GlyphMask(png, s.screen, layout.spacing).Dark(), 0.08f) << "no glyph";
+    int nearest = -1;
+    float best = -1, own = 0;
+    for (const auto& [color, mask] : reference) {
+      const float like = Likeness(png, s.screen, layout.spacing, mask);
+      if (color == want) own = like;
+      if (like > best) best = like, nearest = color;
+    }
+    EXPECT_EQ(nearest, want) << "its glyph is nearest colour " << nearest << "'s (" << best << " against " << own
+                             << ")";
+    EXPECT_GT(own, 0.75f);
+  }
+}
+
+class BoardSymbols : public BoardRender, public ::testing::WithParamInterface<const char*> {};
+
+// The glyphs tell every colour from every other, on the pieces of the
+// solved board, and move with their pieces through a step of a row.
+TEST_P(BoardSymbols, EveryColourShowsItsOwnGlyphAndAStepCarriesItAlong) {
+  const std::string screen = "1080x1920";
+  std::ofstream(Path("start.replay")) << StartTap(screen);
+  ASSERT_NO_FATAL_FAILURE(Shoot(GetParam(), screen, 2, {"--replay", Path("start.replay")}));
+  const auto plain = LoadPng(Path("frame.png"));
+  ASSERT_TRUE(plain);
+  const Layout layout = ReadLayoutDump();
+  ASSERT_NO_FATAL_FAILURE(Shoot(GetParam(), screen, 2, {"--replay", Path("start.replay"), "--set", "v1.0-symbols=1"}));
+  const auto solved = LoadPng(Path("frame.png"));
+  ASSERT_TRUE(solved);
+  // Off, no piece carries one.
+  for (const Slot& s : layout.slots) EXPECT_LT(GlyphMask(*plain, s.screen, layout.spacing).Dark(), 0.01f) << s.id;
+  // The colours' glyphs are unlike each other whichever way they are turned.
+  std::map<int, glm::vec2> firstOf;
+  for (const Slot& s : layout.slots) firstOf.try_emplace(s.color, s.screen);
+  ASSERT_GE(firstOf.size(), 4u);
+  for (const auto& [a, at] : firstOf) {
+    for (const auto& [b, other] : firstOf) {
+      if (a >= b) continue;
+      EXPECT_LT(Likeness(*solved, other, layout.spacing, GlyphMask(*solved, at, layout.spacing)), 0.7f)
+          << "colours " << a << " and " << b;
+    }
+  }
+  ExpectSlotGlyphs(*solved, *solved, layout, Solved(layout));
+
+  // One step of the longest row to the right, by a drag of 1.6 spacings from its middle.
+  const std::vector<int>* row = &layout.rows.front();
+  for (const auto& r : layout.rows)
+    if (r.size() > row->size()) row = &r;
+  const glm::vec2 first = layout.slots[static_cast<size_t>(row->front())].screen;
+  const glm::vec2 last = layout.slots[static_cast<size_t>(row->back())].screen;
+  const float step = (last.x - first.x) / static_cast<float>(row->size() - 1);
+  const glm::vec2 start = layout.slots[static_cast<size_t>((*row)[row->size() / 2])].screen;
+  std::string replay = StartTap(screen) + "0.5 down " + std::to_string(start.x) + " " + std::to_string(start.y) + "\n";
+  for (int i = 1; i <= 8; ++i)
+    replay += std::to_string(0.5 + 0.05 * i) + " move " +
+              std::to_string(start.x + 0.2f * step * static_cast<float>(i)) + " " + std::to_string(start.y) + "\n";
+  replay += "0.95 up " + std::to_string(start.x + 1.6f * step) + " " + std::to_string(start.y) + "\n";
+  std::ofstream(Path("drag.replay")) << replay;
+  ASSERT_NO_FATAL_FAILURE(Shoot(GetParam(), screen, 3, {"--replay", Path("drag.replay"), "--set", "v1.0-symbols=1"}));
+  const auto stepped = LoadPng(Path("frame.png"));
+  ASSERT_TRUE(stepped);
+  std::vector<int> expected = Solved(layout);
+  const size_t n = row->size();
+  for (size_t i = 0; i < n; ++i)
+    expected[static_cast<size_t>((*row)[(i + 1) % n])] = layout.slots[static_cast<size_t>((*row)[i])].color;
+  ASSERT_NE(expected, Solved(layout)) << "a row of one colour shows no move";
+  SCOPED_TRACE("replay:\n" + replay);
+  ExpectSlotGlyphs(*solved, *stepped, layout, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardSymbols, ::testing::Values("EasyScene", "HardScene"),
                          [](const auto& p) { return std::string(p.param); });
 
 // The window draws the same frame a headless run does, and shoots it too.

@@ -40,6 +40,7 @@ TEST(DriverOptions, DefaultsWithoutFlags) {
   EXPECT_EQ(o.utcStart, DateTime::FromParts(2026, 1, 1, 0, 0, 0));
   EXPECT_TRUE(o.utcJumps.empty());
   EXPECT_FALSE(o.utcGiven);
+  EXPECT_FALSE(o.reducedMotion);
 }
 
 struct GoodCase {
@@ -50,6 +51,7 @@ struct GoodCase {
 TEST(DriverOptions, EachFlagSetsItsValue) {
   const GoodCase cases[] = {
       {{"--headless"}, [](const DriverOptions& o) { EXPECT_TRUE(o.headless); }},
+      {{"--reduced-motion"}, [](const DriverOptions& o) { EXPECT_TRUE(o.reducedMotion); }},
       {{"--scene", "HardScene"}, [](const DriverOptions& o) { EXPECT_EQ(o.scene, "HardScene"); }},
       {{"--screen", "720x1280"},
        [](const DriverOptions& o) {

@@ -345,8 +345,20 @@ TEST_F(DriverRun, StateDumpHoldsItsFieldsWithTheirTypes) {
   ASSERT_TRUE(s.IsObject());
   EXPECT_EQ(s.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs", "sounds",
                                                 "haptics", "render", "locale", "ui", "frameRate", "sceneLoads",
-                                                "shuffle", "timer", "tutorial", "keys"}));
+                                                "shuffle", "timer", "tutorial", "keys", "motion"}));
   EXPECT_EQ(s.Find("scene")->Str(), "HardScene");
+  // Motion as the system would have it: nothing asked for less of it here.
+  const Json& motion = *s.Find("motion");
+  EXPECT_EQ(motion.Keys(), (std::vector<std::string>{"reduced", "components", "boardPosition", "boardFarthest",
+                                                     "boardScaleFarthest"}));
+  EXPECT_FALSE(motion.Find("reduced")->Bool());
+  EXPECT_EQ(motion.Find("components")->Keys(), (std::vector<std::string>{"shake", "grow", "scanLines", "bloom"}));
+  for (const char* kind : {"shake", "grow", "scanLines", "bloom"})
+    EXPECT_FALSE(motion.Find("components")->Find(kind)->Bool()) << kind;
+  ASSERT_TRUE(motion.Find("boardPosition")->IsArray());
+  EXPECT_EQ(motion.Find("boardPosition")->Array().size(), 3u);
+  EXPECT_TRUE(motion.Find("boardFarthest")->IsNumber());
+  EXPECT_TRUE(motion.Find("boardScaleFarthest")->IsNumber());
   // Before the start press the tutorial has not begun; its hand is hidden.
   const Json& tutorial = *s.Find("tutorial");
   EXPECT_EQ(tutorial.Keys(), (std::vector<std::string>{"stage", "chain", "hand"}));

@@ -103,11 +103,13 @@ TEST_P(SettingsDriver, EachRowStoresItsSwitchAndTheGameFollowsIt) {
   double t = 0;
   const std::string toPanel = OpenPanel(&t);
   const Json open = Run(toPanel, t, {"--set", "v1.0-tutorial=1"});
-  for (const char* row : {"BgmMenuItem", "SfxMenuItem", "TimerMenuItem", "HintMenuItem", "VfxMenuItem", "FpsMenuItem"})
+  for (const char* row :
+       {"BgmMenuItem", "SfxMenuItem", "TimerMenuItem", "HintMenuItem", "VfxMenuItem", "FpsMenuItem", "SymbolsMenuItem"})
     EXPECT_TRUE(Reachable(open, row)) << row;
   // A first run stores the defaults: music, effects, bloom and hints on.
   EXPECT_EQ(Pref(open, "v1.0-vfx"), 1);
   EXPECT_EQ(Pref(open, "v1.0-fps"), 0);
+  EXPECT_EQ(Pref(open, "v1.0-symbols"), 0);
   EXPECT_TRUE(open.Find("render")->Find("postProcessing")->Bool());
 
   const struct {
@@ -115,8 +117,9 @@ TEST_P(SettingsDriver, EachRowStoresItsSwitchAndTheGameFollowsIt) {
     const char* key;
     int stored;
   } cases[] = {
-      {"VfxMenuItem", "v1.0-vfx", 0}, {"FpsMenuItem", "v1.0-fps", 1}, {"HintMenuItem", "v1.0-hint", 0},
-      {"BgmMenuItem", "v1.0-bgm", 0}, {"SfxMenuItem", "v1.0-sfx", 0}, {"TimerMenuItem", "v1.0-timer", 1},
+      {"VfxMenuItem", "v1.0-vfx", 0},         {"FpsMenuItem", "v1.0-fps", 1}, {"HintMenuItem", "v1.0-hint", 0},
+      {"BgmMenuItem", "v1.0-bgm", 0},         {"SfxMenuItem", "v1.0-sfx", 0}, {"TimerMenuItem", "v1.0-timer", 1},
+      {"SymbolsMenuItem", "v1.0-symbols", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

@@ -64,7 +64,8 @@ class ShuffleDriver : public ::testing::TestWithParam<const char*> {
 
   // One headless run in regular play on the test's own files: the start
   // overlay pressed away, then `replay`, cut at `seconds`.
-  Json Run(const std::string& replay, double seconds, const char* dumpFlag = "--dump-state") {
+  Json Run(const std::string& replay, double seconds, const char* dumpFlag = "--dump-state",
+           const std::string& more = "") {
     const fs::path dump = dir_ / "dump.json";
     const fs::path replayFile = dir_ / "replay.txt";
     std::ofstream(replayFile) << StartTapReplay(kWidth, kHeight, 0.1) << replay;
@@ -72,9 +73,9 @@ class ShuffleDriver : public ::testing::TestWithParam<const char*> {
     s.precision(17);
     s << seconds;
     const std::string command = OwnHome(dir_) + ShellQuote(ZORVANE_BINARY) + " --headless --scene " + GetParam() +
-                                " --set v1.0-tutorial=1 --replay " + ShellQuote(replayFile.string()) + " --seconds " +
-                                s.str() + " " + dumpFlag + " " + ShellQuote(dump.string()) + " >/dev/null 2>" +
-                                ShellQuote((dir_ / "stderr").string()) + " </dev/null";
+                                " --set v1.0-tutorial=1 " + more + " --replay " + ShellQuote(replayFile.string()) +
+                                " --seconds " + s.str() + " " + dumpFlag + " " + ShellQuote(dump.string()) +
+                                " >/dev/null 2>" + ShellQuote((dir_ / "stderr").string()) + " </dev/null";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(dir_ / "stderr");
     const auto json = JsonReader::Parse(ReadFile(dump));
@@ -284,6 +285,33 @@ TEST_P(ShuffleDriver, TheGaugeReadsHalfAfterHalfASecondAndKeepsItsFillAsItFades)
     alpha = g.alpha;
   }
   EXPECT_LT(alpha, 0.05f);
+}
+
+// With less motion asked for, a full shuffle leaves the board at the origin
+// and at its own size in every frame, while it still scrambles the board;
+// without, the same hold shakes it, so the check would see a shake.
+TEST_P(ShuffleDriver, WithLessMotionAHeldShuffleLeavesTheBoardStillInEveryFrame) {
+  const std::string replay = FanTap() + Hold(FAN_OUT + 0.5, 3.0);
+  const double end = FAN_OUT + 0.5 + 6.0;
+  struct Case {
+    const char* flags;
+    bool reduced;
+  };
+  for (const Case c : {Case{"--reduced-motion", true}, Case{"", false}}) {
+    SCOPED_TRACE(c.reduced ? "reduced motion" : "full motion");
+    const Json done = Run(replay, end, "--dump-state", c.flags);
+    EXPECT_GE(Moves(done), MOVES_AFTER_RELEASE) << "the hold did not shuffle";
+    const Json& motion = *done.Find("motion");
+    EXPECT_EQ(motion.Find("reduced")->Bool(), c.reduced);
+    for (const char* kind : {"shake", "grow", "scanLines", "bloom"})
+      EXPECT_EQ(motion.Find("components")->Find(kind)->Bool(), c.reduced) << kind;
+    if (c.reduced) {
+      EXPECT_EQ(motion.Find("boardFarthest")->Number(), 0);
+      EXPECT_EQ(motion.Find("boardScaleFarthest")->Number(), 0);
+    } else {
+      EXPECT_GT(motion.Find("boardFarthest")->Number(), 0.01);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ShuffleDriver, ::testing::Values("EasyScene", "HardScene"));

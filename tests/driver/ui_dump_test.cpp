@@ -289,8 +289,14 @@ TEST_F(UiDump, TheNewFieldsComeAfterTheOldOnes) {
   const Json state = Dump("state.json");
   EXPECT_EQ(state.Keys(), (std::vector<std::string>{"scene", "time", "frames", "board", "undo", "redo", "prefs",
                                                     "sounds", "haptics", "render", "locale", "ui", "frameRate",
-                                                    "sceneLoads", "shuffle", "timer", "tutorial", "keys"}));
+                                                    "sceneLoads", "shuffle", "timer", "tutorial", "keys", "motion"}));
   EXPECT_TRUE(state.Find("ui")->Array().empty());
+  // No board: no component holds the wish for less motion, and the board is followed at the origin.
+  const Json& motion = *state.Find("motion");
+  EXPECT_FALSE(motion.Find("reduced")->Bool());
+  for (const char* kind : {"shake", "grow", "scanLines", "bloom"})
+    EXPECT_TRUE(motion.Find("components")->Find(kind)->IsNull()) << kind;
+  EXPECT_EQ(motion.Find("boardFarthest")->Number(), 0);
   // No board, so no shuffler, no timer and no tutorial.
   EXPECT_TRUE(state.Find("shuffle")->IsNull());
   EXPECT_TRUE(state.Find("timer")->IsNull());

@@ -1,4 +1,4 @@
-// The six stored switches, and the settings panel on its own: what Init
+// The stored switches, and the settings panel on its own: what Init
 // applies and reports, what a press on each row does, and the panel's fade,
 // zoom, sounds and events.
 #include <gtest/gtest.h>
@@ -24,7 +24,9 @@
 namespace zorvane::testing {
 namespace {
 
-constexpr const char* KEYS[] = {"v1.0-bgm", "v1.0-sfx", "v1.0-vfx", "v1.0-fps", "v1.0-hint", "v1.0-timer"};
+constexpr const char* KEYS[] = {"v1.0-bgm",  "v1.0-sfx",   "v1.0-vfx",    "v1.0-fps",
+                                "v1.0-hint", "v1.0-timer", "v1.0-symbols"};
+constexpr int KEY_COUNT = 7;
 
 TEST(Settings, AFirstRunStoresEveryDefault) {
   auto prefs = MakeMemoryPreferenceStore();
@@ -35,12 +37,13 @@ TEST(Settings, AFirstRunStoresEveryDefault) {
   EXPECT_FALSE(s.Fps());
   EXPECT_TRUE(s.Hint());
   EXPECT_FALSE(s.Timer());
-  const int want[] = {1, 1, 1, 0, 1, 0};
-  for (int i = 0; i < 6; ++i) {
+  EXPECT_FALSE(s.Symbols());
+  const int want[] = {1, 1, 1, 0, 1, 0, 0};
+  for (int i = 0; i < KEY_COUNT; ++i) {
     EXPECT_TRUE(prefs->HasKey(KEYS[i])) << KEYS[i];
     EXPECT_EQ(prefs->GetInt(KEYS[i], -1), want[i]) << KEYS[i];
   }
-  EXPECT_EQ(prefs->Entries().size(), 6u);
+  EXPECT_EQ(prefs->Entries().size(), static_cast<size_t>(KEY_COUNT));
 }
 
 TEST(Settings, StoredValuesAreReadAndWrittenBackAsOneOrZero) {
@@ -56,13 +59,19 @@ TEST(Settings, StoredValuesAreReadAndWrittenBackAsOneOrZero) {
       {"a negative number", [](PreferenceStore& p, const char* k) { p.SetInt(k, -2); }, true},
       {"text", [](PreferenceStore& p, const char* k) { p.SetString(k, "1"); }, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto prefs = MakeMemoryPreferenceStore();
-    c.store(*prefs, Settings::FPS_KEY);
-    const Settings s(*prefs);
-    EXPECT_EQ(s.Fps(), c.on);
-    EXPECT_EQ(prefs->GetInt(Settings::FPS_KEY, -1), c.on ? 1 : 0);
+  struct Key {
+    const char* key;
+    bool (Settings::*get)() const;
+  };
+  for (const Key k : {Key{Settings::FPS_KEY, &Settings::Fps}, Key{Settings::SYMBOLS_KEY, &Settings::Symbols}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(k.key) + ": " + c.name);
+      auto prefs = MakeMemoryPreferenceStore();
+      c.store(*prefs, k.key);
+      const Settings s(*prefs);
+      EXPECT_EQ((s.*k.get)(), c.on);
+      EXPECT_EQ(prefs->GetInt(k.key, -1), c.on ? 1 : 0);
+    }
   }
 }
 
@@ -119,6 +128,8 @@ class Panel {
     menu_->OnChange.Subscribe([this](bool open) { log.push_back(open ? "OnChange open" : "OnChange closed"); });
     menu_->OnHintChange.Subscribe([this](bool on) { log.push_back(on ? "OnHintChange on" : "OnHintChange off"); });
     menu_->OnRefreshFramerate.Subscribe([this] { log.push_back("OnRefreshFramerate"); });
+    menu_->OnSymbolsChange.Subscribe(
+        [this](bool on) { log.push_back(on ? "OnSymbolsChange on" : "OnSymbolsChange off"); });
   }
   ~Panel() { GameSettings::ResetForTests(); }
 
@@ -153,7 +164,7 @@ class Panel {
 bool LooksOn(MenuItemScript& row) { return row.Text->color == Color(1, 1, 1, 1) && row.Icon->ActiveSelf(); }
 bool LooksOff(MenuItemScript& row) { return row.Text->color == row.DisabledTextColor && !row.Icon->ActiveSelf(); }
 
-TEST(SettingsMenu, InitAppliesTheStoredValuesQuietlyAndReportsHintAndFrameRateOnce) {
+TEST(SettingsMenu, InitAppliesTheStoredValuesQuietlyAndReportsHintFrameRateAndSymbolsOnce) {
   struct Case {
     const char* name;
     bool flipped;  // every switch stored the other way from its default
@@ -162,21 +173,22 @@ TEST(SettingsMenu, InitAppliesTheStoredValuesQuietlyAndReportsHintAndFrameRateOn
     SCOPED_TRACE(c.name);
     auto prefs = MakeMemoryPreferenceStore();
     if (c.flipped) {
-      const int flipped[] = {0, 0, 0, 1, 0, 1};
-      for (int i = 0; i < 6; ++i) prefs->SetInt(KEYS[i], flipped[i]);
+      const int flipped[] = {0, 0, 0, 1, 0, 1, 1};
+      for (int i = 0; i < KEY_COUNT; ++i) prefs->SetInt(KEYS[i], flipped[i]);
     }
     Panel p(prefs.get());
     p.menu().Init("v1.0");
     const bool on = !c.flipped;
     EXPECT_EQ(p.player.calls, (std::vector<std::string>{on ? "ToggleBgm on" : "ToggleBgm off",
                                                         on ? "ToggleSfx on" : "ToggleSfx off"}));
-    EXPECT_EQ(p.log, (std::vector<std::string>{on ? "OnHintChange on" : "OnHintChange off", "OnRefreshFramerate"}));
+    EXPECT_EQ(p.log, (std::vector<std::string>{on ? "OnHintChange on" : "OnHintChange off", "OnRefreshFramerate",
+                                               on ? "OnSymbolsChange off" : "OnSymbolsChange on"}));
     EXPECT_EQ(p.Haptics(), 0u);
     EXPECT_EQ(p.layer().Enabled(), on);
     EXPECT_EQ(GameSettings::ACTIVE_MAX_FRAME_RATE, on ? 60 : 30);
     for (const char* row : {"BgmMenuItem", "SfxMenuItem", "HintMenuItem", "VfxMenuItem"})
       EXPECT_TRUE(on ? LooksOn(p.Row(row)) : LooksOff(p.Row(row))) << row;
-    for (const char* row : {"TimerMenuItem", "FpsMenuItem"})
+    for (const char* row : {"TimerMenuItem", "FpsMenuItem", "SymbolsMenuItem"})
       EXPECT_TRUE(on ? LooksOff(p.Row(row)) : LooksOn(p.Row(row))) << row;
   }
 }
@@ -196,10 +208,24 @@ TEST(SettingsMenu, APressOnARowStoresItAppliesItAndAcknowledgesIt) {
       {"SfxMenuItem", "v1.0-sfx", true, {"ToggleSfx off", "PlaySfx SettingsItemOff"}, {}, nothing},
       {"TimerMenuItem", "v1.0-timer", false, {"PlaySfx SettingsItemOn"}, {}, nothing},
       {"HintMenuItem", "v1.0-hint", true, {"PlaySfx SettingsItemOff"}, {"OnHintChange off"}, nothing},
-      {"VfxMenuItem", "v1.0-vfx", true, {"PlaySfx SettingsItemOff"}, {},
+      {"VfxMenuItem",
+       "v1.0-vfx",
+       true,
+       {"PlaySfx SettingsItemOff"},
+       {},
        [](Panel& p, bool on) { EXPECT_EQ(p.layer().Enabled(), on); }},
-      {"FpsMenuItem", "v1.0-fps", false, {"PlaySfx SettingsItemOn"}, {"OnRefreshFramerate"},
+      {"FpsMenuItem",
+       "v1.0-fps",
+       false,
+       {"PlaySfx SettingsItemOn"},
+       {"OnRefreshFramerate"},
        [](Panel&, bool on) { EXPECT_EQ(GameSettings::ACTIVE_MAX_FRAME_RATE, on ? 30 : 60); }},
+      {"SymbolsMenuItem",
+       "v1.0-symbols",
+       false,
+       {"PlaySfx SettingsItemOn"},
+       {"OnSymbolsChange on"},
+       [](Panel& p, bool on) { EXPECT_EQ(p.menu().GetSettings()->Symbols(), on); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);

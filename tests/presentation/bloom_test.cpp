@@ -2,6 +2,7 @@
 // to 1.2 s and then left alone, the flash that opens the scene, and restarts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/core/ease.h"
@@ -61,6 +62,21 @@ TEST_F(Bloom, PastTheFlashTheGlowIsLeftWhereItIs) {
   volume->GetBloom()->intensity = 7;
   stage.Frames(10);
   EXPECT_EQ(Intensity(), 7.0f);
+}
+
+TEST_F(Bloom, WithLessMotionTheFlashRisesOnlyToTheGentlePeakAndFollowsTheSameCurve) {
+  bool reduced = true;
+  bloom->ReducedMotion = &reduced;
+  bloom->PlayBloomEffect();
+  float highest = 0;
+  for (int i = 0; i < 30; ++i) {
+    stage.Frames(1);
+    highest = std::max(highest, Intensity());
+  }
+  EXPECT_LE(highest, BloomScript::GENTLE_BLOOM_VALUE);
+  EXPECT_GT(highest, BloomScript::MIN_BLOOM_VALUE);
+  // The curve's end: half way from the gentle peak to rest, as the full flash goes half way from its peak.
+  EXPECT_NEAR(Intensity(), Lerp(BloomScript::GENTLE_BLOOM_VALUE, BloomScript::MIN_BLOOM_VALUE, 0.5f), 1e-4f);
 }
 
 TEST_F(Bloom, ASecondFlashRestartsTheCurveFromThePeak) {

@@ -52,6 +52,31 @@ class Motion : public ::testing::Test {
   Stage stage;
 };
 
+// With less motion asked for, however hard the board is charged or popped,
+// it stays at the origin and at its own size; the charge itself still eases.
+TEST_F(Motion, WithLessMotionTheBoardStaysAtTheOriginAndItsSize) {
+  bool reduced = true;
+  shake->ReducedMotion = &reduced;
+  grow->ReducedMotion = &reduced;
+  target->SetPosition({0.3f, 0, 0.2f});
+  shake->SetShakeIntensity(1, 4);
+  grow->Grow(1.4f);
+  for (int i = 0; i < 90; ++i) {
+    Tick();
+    ASSERT_EQ(target->Position(), glm::vec3(0)) << "frame " << i;
+    ASSERT_EQ(grown->LocalScale(), glm::vec3(1)) << "frame " << i;
+  }
+  EXPECT_GT(shake->ShakeIntensity(), 0.9f);
+  // Motion allowed again in play: the next tick shakes and the next pop grows.
+  reduced = false;
+  Tick();
+  ExpectPosition(ShakeAt(shake->ShakeIntensity()));
+  EXPECT_GT(glm::length(target->Position()), 0.0f);
+  grow->Grow(1.4f);
+  Tick();
+  EXPECT_GT(grown->LocalScale().x, 1.2f);
+}
+
 TEST_F(Motion, AZeroRateShakesAtFullIntensityAtOnceAndStopsAtOnce) {
   shake->SetShakeIntensity(1, 0);
   Tick();

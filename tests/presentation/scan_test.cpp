@@ -106,6 +106,24 @@ TEST_F(Scan, ALineFlickersWithinAFifthOfItsHeight) {
   EXPECT_EQ(mainLine->StartHeight(), HEIGHT);
 }
 
+TEST_F(Scan, WithLessMotionALineKeepsItsHeightButStillRunsItsPath) {
+  bool reduced = true;
+  mainLine->ReducedMotion = &reduced;
+  for (const float progress : {0.0f, 0.3f, 0.6f, 1.0f}) {
+    mainLine->UpdateAnimation(progress);
+    EXPECT_EQ(Height(*mainLine), HEIGHT) << progress;
+    EXPECT_NEAR(Where(*mainLine).y, MAIN_START.y + (MAIN_END.y - MAIN_START.y) * progress, 1e-3f) << progress;
+  }
+  // Asked for again in play, the flicker comes back with the next update.
+  reduced = false;
+  std::set<float> heights;
+  for (int i = 0; i < 20; ++i) {
+    mainLine->UpdateAnimation(0.5f);
+    heights.insert(Height(*mainLine));
+  }
+  EXPECT_GT(heights.size(), 10u);
+}
+
 TEST_F(Scan, TheScanUpdatesBothLinesFromTheirCurves) {
   scan->UpdateAnimation(1.5f);
   EXPECT_NEAR(Where(*mainLine).y, (MAIN_START + (MAIN_END - MAIN_START) * 0.5f).y, 1e-3f);

@@ -36,7 +36,7 @@ TEST(SettingsPanelIcons, EveryIconThePanelShowsIsInTheIconFont) {
   // Each row's symbol and the two states of its switch, the close button, the
   // chrome's reference button and its fan of four, the start overlay's disc,
   // arrow and two focus rings, and the back button's arrow.
-  EXPECT_EQ(seen, 6 * 3 + 1 + 5 + 2 + 2 + 1);
+  EXPECT_EQ(seen, 7 * 3 + 1 + 5 + 2 + 2 + 1);
 }
 
 class SettingsPanelRender : public ::testing::Test {
@@ -80,8 +80,8 @@ TEST_F(SettingsPanelRender, TheOpenPanelShowsEveryRowsSymbolLabelAndSwitch) {
   r->Render(b.scene(), b.camera(), WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH, WINDOW_HEIGHT);
   const Image frame = r->ReadFrame();
   ASSERT_EQ(frame.width, WINDOW_WIDTH);
-  for (const char* name :
-       {"BgmMenuItem", "SfxMenuItem", "TimerMenuItem", "HintMenuItem", "VfxMenuItem", "FpsMenuItem"}) {
+  for (const char* name : {"BgmMenuItem", "SfxMenuItem", "TimerMenuItem", "HintMenuItem", "VfxMenuItem", "FpsMenuItem",
+                           "SymbolsMenuItem"}) {
     SCOPED_TRACE(name);
     const SceneObject& row = *b.scene().Find(name);
     const auto& item = *row.GetComponent<MenuItemScript>();

@@ -42,8 +42,9 @@ export function serve(site) {
   });
 }
 
-// One test's world: its folder, server and phone (or `device`); torn down whatever happens.
-export async function withPhone(name, body, { browserArgs = [], device = PHONE } = {}) {
+// One test's world: its folder, server and phone (or `device`), with any
+// further browser context options; torn down whatever happens.
+export async function withPhone(name, body, { browserArgs = [], device = PHONE, contextOptions = {} } = {}) {
   let chromium;
   try {
     ({ chromium } = await import('playwright-core'));
@@ -70,6 +71,7 @@ export async function withPhone(name, body, { browserArgs = [], device = PHONE }
       // Headless machines have no GPU: WebGL 2 through the software rasteriser.
       args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
         ...browserArgs],
+      ...contextOptions,
     });
     const page = context.pages()[0] || (await context.newPage());
     page.on('console', (m) => {
