@@ -93,6 +93,9 @@ def main():
         sys.exit('web_site: give --game or --icons for the manifest icons')
 
     files = ['index.html', 'page.js', 'manifest.webmanifest', 'zorvane.js', 'zorvane.wasm', 'assets.json']
+    # The program's second part, when the build cut it in two (web_split.py).
+    if os.path.exists(os.path.join(args.out, 'zorvane.deferred.wasm')):
+        files.append('zorvane.deferred.wasm')
     files += ['icon-%d.png' % s for s in ICON_SIZES]
     files += ['assets/' + a for a in assets]
     digest = hashlib.sha256()
