@@ -3,13 +3,15 @@
 // tools (window.zorvane.state() and .layout(), as parsed JSON).
 //
 // The program comes in two parts (scripts/web_split.py): what the first frame
-// runs, and the rest, fetched once that frame is up so that the intro plays
-// while it comes. Until it has come, every function of the rest stands in the
-// first part as a placeholder import; one called early loads the rest there
-// and then, synchronously, and goes on into it. A synchronous request does
-// not reach the offline cache, so a visit that the cache serves (nothing to
-// download) reads the rest from it before the game starts. The hook answers
-// only once the rest is in, so that tests and tools never pull it in early.
+// runs, and the rest, fetched once that frame is up; the frames after the
+// first wait for it (a few seconds at most), so it is fetched once. Until it
+// has come, every function of the rest stands in the first part as a
+// placeholder import; one called early all the same (by an event, or with the
+// fetch failed or slow) loads the rest there and then, synchronously, and
+// goes on into it. A synchronous request does not reach the offline cache,
+// so a visit that the cache serves (nothing to download) reads the rest from
+// it before the game starts. The hook answers only once the rest is in, so
+// that tests and tools never pull it in.
 (function () {
   'use strict';
   var status = document.getElementById('status');
@@ -85,9 +87,13 @@
     return new WebAssembly.Module(bytes);
   }
 
+  // How long the frames after the first wait for the rest before the game goes on without it.
+  var HOLD_MS = 5000;
+
   function fetchRest() {
     if (rest.state !== 'waiting') return;
     rest.state = 'fetching';
+    rest.holdUntil = firstFrameDrawn ? performance.now() + HOLD_MS : 0;
     fetch(REST).then(function (r) {
       if (!r.ok) throw new Error(REST + ': ' + r.status);
       return r.arrayBuffer();
@@ -97,7 +103,8 @@
       rest.module = module;
       startRest(module, firstFrameDrawn ? 'after first frame' : 'before first frame');
     }).catch(function (e) {
-      // The first call into the rest tries again, and says so if it cannot.
+      // The game goes on; its first call into the rest tries again, and says so if it cannot.
+      rest.state = 'waiting';
       console.warn('zorvane: ' + REST + ' did not come (' + e + '); it is fetched when first needed');
     }).then(function () {
       if (rest.holdsStart) {
@@ -127,6 +134,7 @@
       fetchRest();
     },
     zvRest: rest,
+    zvHoldsFrames: function () { return rest.state === 'fetching' && performance.now() < rest.holdUntil; },
     instantiateWasm: function (imports, receive) {
       imports.placeholder = placeholders;
       var program = fetch('zorvane.wasm').then(function (r) {
