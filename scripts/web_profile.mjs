@@ -5,11 +5,13 @@
 //   node scripts/web_profile.mjs SITE_DIR PROFILE_FILE
 //
 // Two visits: a first one, and one back to the page with what the first
-// stored (a returning player's start reads stored settings). Each profile is
-// taken in the same task as that visit's first frame (a mutation observer on
-// the page's loading indicator, which the first frame hides), so it holds
-// what the first frame needed and nothing the frames after it did; the
-// second visit's goes to PROFILE_FILE.2. Used by scripts/web_split.py at
+// stored (a returning player's start reads stored settings). Each visit's
+// first frame is seen in the task that draws it (a mutation observer on the
+// page's loading indicator, which the first frame hides); the frames after
+// it are then held, as the page holds them until the second part has come,
+// and the profile is taken a second later: it holds what the first frame and
+// the browser's first events needed, and nothing the frames after it did.
+// The second visit's goes to PROFILE_FILE.2. Used by scripts/web_split.py at
 // build time, which merges the two.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -38,6 +40,9 @@ function serve(root) {
   });
 }
 
+// How long the events after the first frame are listened to.
+const HOLD_MS = 1000;
+
 const folder = mkdtempSync(path.join(tmpdir(), `zorvane-profile-${process.pid}-`));
 const server = await serve(site);
 let context;
@@ -54,20 +59,27 @@ try {
   const page = context.pages()[0] || (await context.newPage());
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.addInitScript(() => {
+  await page.addInitScript((HOLD_MS) => {
     document.addEventListener('DOMContentLoaded', () => {
       const status = document.getElementById('status');
       const seen = new MutationObserver(() => {
         if (!status.classList.contains('gone') || window.zvProfile) return;
         seen.disconnect();
-        const size = 1 << 20;
-        const at = Module._malloc(size);
-        const written = Module.asm.__write_profile(at, size);
-        window.zvProfile = Array.from(Module.HEAPU8.subarray(at, at + written));
+        // The frames after the first wait, as they wait for the second part
+        // on the real page; what the browser's events run meanwhile (a first
+        // motion sample, a resize) counts as part of the start.
+        Module.zvHoldsFrames = () => true;
+        setTimeout(() => {
+          const size = 1 << 20;
+          const at = Module._malloc(size);
+          const written = Module.asm.__write_profile(at, size);
+          window.zvProfile = Array.from(Module.HEAPU8.subarray(at, at + written));
+          Module.zvHoldsFrames = () => false;
+        }, HOLD_MS);
       });
       seen.observe(status, { attributes: true });
     });
-  });
+  }, HOLD_MS);
   await page.goto(server.url);
   for (const file of [out, out + '.2']) {
     if (file !== out) await page.reload();
