@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Cuts the linked web program in two: what its first frame runs, and the rest.
 
+(Its runtime script goes to the site with short local names, web_shorten_js.cjs.)
+
 The page downloads the first part before it can draw anything, and fetches
 the rest once its first frame is up (web/page.js). Which functions the first
 frame runs is measured, not guessed: a copy of the program that records each
@@ -72,6 +74,22 @@ def why_not_split():
     return None
 
 
+def shorten_js(whole_js, scratch):
+    """The runtime script with short local names (web_shorten_js.cjs), or as it is where node or its
+    parser is missing."""
+    short = os.path.join(scratch, NAME + '.js')
+    env = dict(os.environ, NODE_PATH=os.environ.get('NODE_PATH', '/usr/share/nodejs'))
+    result = None
+    if shutil.which('node'):
+        result = subprocess.run(['node', os.path.join(HERE, 'web_shorten_js.cjs'), whole_js, short], env=env,
+                                capture_output=True, text=True)
+    if result is None or result.returncode != 0:
+        print('web_split: warning: the runtime script keeps its long names (%s)' %
+              (result.stderr.strip().splitlines()[-1] if result and result.stderr.strip() else 'no node'))
+        shutil.copyfile(whole_js, short)
+    return short
+
+
 def run(command, **kwargs):
     result = subprocess.run(command, capture_output=True, text=True, **kwargs)
     if result.returncode != 0:
@@ -85,7 +103,7 @@ def profile_first_frame(whole_wasm, args):
     shutil.rmtree(site, ignore_errors=True)
     os.makedirs(site)
     run(['wasm-split', '--instrument'] + FEATURES + [whole_wasm, '-o', os.path.join(site, NAME + '.wasm')])
-    shutil.copyfile(os.path.join(args.whole, NAME + '.js'), os.path.join(site, NAME + '.js'))
+    shutil.copyfile(os.path.join(args.scratch, NAME + '.js'), os.path.join(site, NAME + '.js'))
     # The page as the player gets it, but without its offline cache: nothing outlives the run.
     for name in ('index.html', 'page.js'):
         shutil.copyfile(os.path.join(args.page, name), os.path.join(site, name))
@@ -119,12 +137,13 @@ def main():
             sys.exit('web_split: %s is missing; link the web program first' % path)
     os.makedirs(args.out, exist_ok=True)
     os.makedirs(args.scratch, exist_ok=True)
-    copy_if_changed(whole_js, os.path.join(args.out, NAME + '.js'))
+    short_js = shorten_js(whole_js, args.scratch)
+    copy_if_changed(short_js, os.path.join(args.out, NAME + '.js'))
     first = os.path.join(args.out, NAME + '.wasm')
     rest = os.path.join(args.out, REST)
 
     inputs = [whole_js, whole_wasm, os.path.join(args.page, 'index.html'), os.path.join(args.page, 'page.js'),
-              os.path.join(HERE, 'web_profile.mjs'), os.path.abspath(__file__)]
+              os.path.join(HERE, 'web_profile.mjs'), os.path.join(HERE, 'web_shorten_js.cjs'), os.path.abspath(__file__)]
     inputs += [os.path.join(args.assets, p) for p in files_under(args.assets)]
     stamp = os.path.join(args.scratch, 'stamp')
     done = digest_of(inputs)
