@@ -1,5 +1,6 @@
 // How the web page does on a phone-sized headless Chromium: the time to its
-// first drawn frame, the time from a tap to the first frame that changes,
+// first drawn frame (and until the program's second part is in too), the
+// time from a tap to the first frame that changes,
 // and the CPU an idle board in play takes over 10 s. One warm-up run, then
 // at least 7 measured ones, each in a fresh browser profile (no cache, no
 // offline copy: a first visit); prints each run and the median, least and
@@ -104,11 +105,18 @@ function pageProbe() {
       return 0;
     }
   };
-  const bench = (window.__bench = { firstFrame: null, touch: null, changed: null, watching: false });
+  const bench = (window.__bench = { firstFrame: null, whole: null, touch: null, changed: null, watching: false });
   // After every animation-frame callback of a frame: the game's, whatever their order.
   const afterFrame = (check) => requestAnimationFrame(() => setTimeout(check, 0));
+  // The first frame is the one that hides the page's loading indicator; the
+  // hook answers once the program's second part is in as well.
+  const firstShown = () => {
+    const status = document.getElementById('status');
+    return status && status.classList.contains('gone');
+  };
   const waitFirst = () => {
-    if (drawn() > 0) bench.firstFrame = performance.now();
+    if (bench.firstFrame === null && firstShown()) bench.firstFrame = performance.now();
+    if (drawn() > 0) bench.whole = performance.now();
     else afterFrame(waitFirst);
   };
   afterFrame(waitFirst);
@@ -191,9 +199,19 @@ async function run(browser, url) {
     await page.addInitScript(pageProbe);
     await page.addInitScript(() => window.localStorage.setItem('zorvane/v1.0-tutorial', '1'));
     await page.goto(url);
-    await page.waitForFunction(() => window.__bench.firstFrame !== null, null, { timeout: 120000 });
-    const firstFrame = await page.evaluate(() => window.__bench.firstFrame);
+    await page.waitForFunction(() => window.__bench.whole !== null, null, { timeout: 120000 });
+    const { firstFrame, whole } = await page.evaluate(() => window.__bench);
 
+    // The game opens on its intro, which hands over to the difficulty menu:
+    // the easy board is chosen once the menu has settled.
+    const opened = await waitFor(page, (s) => s.board || s.scene === 'DifficultyScene', 'the difficulty menu');
+    if (!opened.board) {
+      await waitFor(page, (s) => reachable(s, 'HardButton'), 'the menu to settle');
+      await page.waitForTimeout(1000);
+      const ready = (u) => u.name === 'EasyButton' && u.reachable && u.interactable && u.alpha > 0.99;
+      const menu = await waitFor(page, (s) => (s.ui || []).some(ready), 'the easy choice');
+      await page.touchscreen.tap(centreOf(menu, 'EasyButton').x, centreOf(menu, 'EasyButton').y);
+    }
     // The board in play: started, its start's effects over.
     const start = await waitFor(page, (s) => reachable(s, 'StartButton'), 'the start button');
     await page.touchscreen.tap(centreOf(start, 'StartButton').x, centreOf(start, 'StartButton').y);
@@ -223,6 +241,7 @@ async function run(browser, url) {
     if (errors.length) throw new Error('the page logged errors: ' + errors.join('; '));
     return {
       firstFrameMs: firstFrame,
+      wholeMs: whole,
       tapToFrameMs: changed - touch,
       idleCpuPercent: ((cpu1 - cpu0) / IDLE_SECONDS) * 100,
       idleMainThreadPercent: ((task1 - task0) / IDLE_SECONDS) * 100,
@@ -261,6 +280,7 @@ async function emptyPageCpu(browser) {
 
 const FIGURES = [
   ['firstFrameMs', 'first drawn frame', 'ms'],
+  ['wholeMs', 'whole program in', 'ms'],
   ['tapToFrameMs', 'tap to changed frame', 'ms'],
   ['idleCpuPercent', `idle CPU, all processes, ${IDLE_SECONDS} s`, '% of a core'],
   ['idleMainThreadPercent', 'idle main-thread tasks', '% of a core'],

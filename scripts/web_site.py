@@ -29,6 +29,26 @@ def copy_if_changed(src, dst):
     shutil.copyfile(src, dst)
 
 
+def write_if_changed(text, dst):
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
+    if os.path.exists(dst):
+        with open(dst, encoding='utf-8') as f:
+            if f.read() == text:
+                return
+    with open(dst, 'w', encoding='utf-8') as f:
+        f.write(text)
+
+
+def without_comments(script):
+    """A page script without its whole-line comments and indentation: the
+    player downloads it before the first frame. Only safe for scripts with no
+    text spread over lines (template literals), which are left as they are."""
+    if '`' in script:
+        return script
+    lines = (line.strip() for line in script.split('\n'))
+    return '\n'.join(line for line in lines if line and not line.startswith('//')) + '\n'
+
+
 def draw_icons(game, out):
     """A square screenshot of the board at each size: its start button pressed, the board settled."""
     for size in ICON_SIZES:
@@ -65,7 +85,12 @@ def main():
         sys.exit('web_site: no assets folder at %s; build the native dev preset first' % args.assets)
 
     for name in sorted(os.listdir(args.page)):
-        if name != 'sw.js':
+        if name == 'sw.js':
+            continue
+        if name.endswith('.js'):
+            with open(os.path.join(args.page, name), encoding='utf-8') as f:
+                write_if_changed(without_comments(f.read()), os.path.join(args.out, name))
+        else:
             copy_if_changed(os.path.join(args.page, name), os.path.join(args.out, name))
 
     assets = []
@@ -93,6 +118,9 @@ def main():
         sys.exit('web_site: give --game or --icons for the manifest icons')
 
     files = ['index.html', 'page.js', 'manifest.webmanifest', 'zorvane.js', 'zorvane.wasm', 'assets.json']
+    # The program's second part, when the build cut it in two (web_split.py).
+    if os.path.exists(os.path.join(args.out, 'zorvane.deferred.wasm')):
+        files.append('zorvane.deferred.wasm')
     files += ['icon-%d.png' % s for s in ICON_SIZES]
     files += ['assets/' + a for a in assets]
     digest = hashlib.sha256()

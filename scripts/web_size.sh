@@ -10,7 +10,9 @@
 # assets.json lists (under assets/), else those under fonts/ and models/.
 # The manifest's icons and the service worker come later (the browser
 # fetches them once the page runs) and are listed apart, uncounted, with
-# every other file of the folder that the page does not name. A folder with
+# every other file of the folder that the page does not name: among them the
+# program's second part (zorvane.deferred.wasm), which the page fetches once
+# its first frame is up. A folder with
 # no index.html (the web assets on their own, web-assets/ in a host build)
 # counts everything but its icons.
 # Exit status: 0 within the budget, 1 over it, 2 bad use.
@@ -117,7 +119,7 @@ while IFS= read -r f; do
   [ -n "${counted[$f]:-}" ] || later+=("$f")
 done < <(find . -type f | sed 's|^\./||' | sort)
 if [ ${#later[@]} -gt 0 ]; then
-  printf '\n%-40s %10s %10s\n' "later, not counted" "raw" "gzip -9"
+  printf '\n%-40s %10s %10s\n' "fetched later, not counted" "raw" "gzip -9"
   for f in "${later[@]}"; do printf '%-40s %10d %10d\n' "$f" "$(stat -c %s "$f")" "$(gz "$f")"; done
 fi
 

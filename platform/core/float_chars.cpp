@@ -1,17 +1,19 @@
 // Float text through the standard library, or through the C library's
-// printf (exact in the "C" form) and fast_float.
+// printf and strtod (both exact) in the "C" form.
 #include "platform/core/float_chars.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#include <fast_float/fast_float.h>
+#include <type_traits>
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 #define ZORVANE_STD_FLOAT_CHARS 1
@@ -91,6 +93,79 @@ std::string Printed(const char* format, int precision, double value) {
   return text;
 }
 
+// The length of the longest start of the text in std::from_chars' general
+// form ([-] digits [. digits] [e [+-] digits], inf, infinity, nan, nan(...),
+// the words in any case), 0 if it has none. strtod takes more (space, '+',
+// hexadecimal), so it is only ever given this much.
+size_t GeneralFormLength(const char* first, const char* last) {
+  const char* p = first;
+  if (p != last && *p == '-') ++p;
+  const auto word = [&](const char* w) {
+    const size_t n = std::strlen(w);
+    if (static_cast<size_t>(last - p) < n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if ((p[i] | 0x20) != w[i]) return false;
+    return true;
+  };
+  const auto digits = [&] {
+    const char* from = p;
+    while (p != last && *p >= '0' && *p <= '9') ++p;
+    return p - from;
+  };
+  if (word("inf")) {
+    p += 3;
+    if (word("inity")) p += 5;
+    return static_cast<size_t>(p - first);
+  }
+  if (word("nan")) {
+    p += 3;
+    if (p != last && *p == '(') {
+      const char* q = p + 1;
+      while (q != last && ((*q >= '0' && *q <= '9') || ((*q | 0x20) >= 'a' && (*q | 0x20) <= 'z') || *q == '_')) ++q;
+      if (q != last && *q == ')') p = q + 1;
+    }
+    return static_cast<size_t>(p - first);
+  }
+  const auto whole = digits();
+  std::ptrdiff_t fraction = 0;
+  if (p != last && *p == '.') {
+    ++p;
+    fraction = digits();
+  }
+  if (whole == 0 && fraction == 0) return 0;
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    const char* mark = p++;
+    if (p != last && (*p == '+' || *p == '-')) ++p;
+    if (digits() == 0) p = mark;
+  }
+  return static_cast<size_t>(p - first);
+}
+
+// strtod and strtof round exactly; they read the C library's decimal point,
+// whatever the locale makes it.
+template <typename T>
+std::from_chars_result ReadGeneral(const char* first, const char* last, T& value) {
+  const size_t n = GeneralFormLength(first, last);
+  if (n == 0) return {first, std::errc::invalid_argument};
+  std::string text(first, n);
+  if (const char* point = std::localeconv()->decimal_point; point && std::strcmp(point, ".") != 0) {
+    if (const size_t at = text.find('.'); at != std::string::npos) text.replace(at, 1, point);
+  }
+  char* end = nullptr;
+  errno = 0;
+  T read{};
+  if constexpr (std::is_same_v<T, float>) {
+    read = std::strtof(text.c_str(), &end);
+  } else {
+    read = std::strtod(text.c_str(), &end);
+  }
+  // A tiny value that only loses digits (a subnormal) is read; one that
+  // becomes infinite or zero is out of range.
+  if (errno == ERANGE && (std::isinf(read) || read == 0)) return {first + n, std::errc::result_out_of_range};
+  value = read;
+  return {first + n, std::errc()};
+}
+
 // The fewest significant digits that read back as `value`: printf rounds
 // exactly, so the first precision whose text reads back is the shortest,
 // and it is the nearest text of that length.
@@ -104,7 +179,7 @@ std::string Shortest(T value) {
   for (int digits = 1; digits <= most; ++digits) {
     text = Printed("%.*e", digits - 1, static_cast<double>(value));
     T back{};
-    const auto r = fast_float::from_chars(text.data(), text.data() + text.size(), back);
+    const auto r = ReadGeneral(text.data(), text.data() + text.size(), back);
     if (r.ec == std::errc() && back == value) break;
   }
   return text;
@@ -127,13 +202,11 @@ std::to_chars_result FixedChars(char* first, char* last, double value, int decim
 }
 
 std::from_chars_result ReadFloatChars(const char* first, const char* last, float& value) {
-  const auto r = fast_float::from_chars(first, last, value);
-  return {r.ptr, r.ec};
+  return ReadGeneral(first, last, value);
 }
 
 std::from_chars_result ReadFloatChars(const char* first, const char* last, double& value) {
-  const auto r = fast_float::from_chars(first, last, value);
-  return {r.ptr, r.ec};
+  return ReadGeneral(first, last, value);
 }
 
 }  // namespace portable_chars

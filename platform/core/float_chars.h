@@ -1,7 +1,7 @@
 // Floating-point numbers to and from text in the "C" form, whatever the
 // locale: std::to_chars and std::from_chars where the standard library has
 // them for floating point, and the same texts from the C library's printf
-// and fast_float where it does not (the browser build's library).
+// and strtod where it does not (the browser build's library).
 #pragma once
 
 #include <charconv>

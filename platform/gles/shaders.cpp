@@ -2,9 +2,63 @@
 // the renderer; the bloom chain is a dual-filter blur over a bright pass.
 #include "platform/gles/shaders.h"
 
-namespace zorvane {
+#include <cstddef>
+#include <string_view>
 
-const char* const MESH_VERTEX_SHADER = R"(#version 300 es
+namespace zorvane {
+namespace {
+
+// The sources as the driver gets them: without comments, indentation, runs
+// of spaces or empty lines, since the browser downloads them with the
+// program. GLSL has no string literals, so "//" always starts a comment;
+// lines are kept for the preprocessor's sake.
+constexpr size_t Squeeze(std::string_view source, char* out) {
+  size_t n = 0;
+  const auto put = [&](char c) {
+    if (out) out[n] = c;
+    ++n;
+  };
+  size_t at = 0;
+  while (at < source.size()) {
+    size_t end = source.find('\n', at);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view line = source.substr(at, end - at);
+    line = line.substr(0, line.find("//"));
+    bool written = false;
+    bool space = false;
+    for (char c : line) {
+      if (c == ' ' || c == '\t' || c == '\r') {
+        space = written;
+        continue;
+      }
+      if (space) put(' ');
+      space = false;
+      put(c);
+      written = true;
+    }
+    if (written) put('\n');
+    at = end + 1;
+  }
+  return n;
+}
+
+constexpr size_t SqueezedSize(std::string_view source) { return Squeeze(source, nullptr); }
+
+template <size_t N>
+struct SqueezedText {
+  char text[N + 1] = {};
+};
+
+template <size_t N>
+constexpr SqueezedText<N> Squeezed(std::string_view source) {
+  SqueezedText<N> squeezed;
+  Squeeze(source, squeezed.text);
+  return squeezed;
+}
+
+}  // namespace
+
+constexpr std::string_view MESH_VERTEX_SHADER_SOURCE = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -20,8 +74,10 @@ void main() {
   gl_Position = uViewProjection * world;
 }
 )";
+constexpr auto MESH_VERTEX_SHADER_TEXT = Squeezed<SqueezedSize(MESH_VERTEX_SHADER_SOURCE)>(MESH_VERTEX_SHADER_SOURCE);
+const char* const MESH_VERTEX_SHADER = MESH_VERTEX_SHADER_TEXT.text;
 
-const char* const MESH_FRAGMENT_SHADER = R"(#version 300 es
+constexpr std::string_view MESH_FRAGMENT_SHADER_SOURCE = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 in float vHeight;
@@ -52,8 +108,11 @@ void main() {
   fragColor = vec4(lit, uColor.a);
 }
 )";
+constexpr auto MESH_FRAGMENT_SHADER_TEXT =
+    Squeezed<SqueezedSize(MESH_FRAGMENT_SHADER_SOURCE)>(MESH_FRAGMENT_SHADER_SOURCE);
+const char* const MESH_FRAGMENT_SHADER = MESH_FRAGMENT_SHADER_TEXT.text;
 
-const char* const SPRITE_VERTEX_SHADER = R"(#version 300 es
+constexpr std::string_view SPRITE_VERTEX_SHADER_SOURCE = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;  // -0.5 .. 0.5
 uniform mat4 uModelViewProjection;
 uniform vec2 uSize;
@@ -64,8 +123,11 @@ void main() {
   gl_Position = uModelViewProjection * vec4(vLocal.x, 0.0, vLocal.y, 1.0);
 }
 )";
+constexpr auto SPRITE_VERTEX_SHADER_TEXT =
+    Squeezed<SqueezedSize(SPRITE_VERTEX_SHADER_SOURCE)>(SPRITE_VERTEX_SHADER_SOURCE);
+const char* const SPRITE_VERTEX_SHADER = SPRITE_VERTEX_SHADER_TEXT.text;
 
-const char* const SPRITE_FRAGMENT_SHADER = R"(#version 300 es
+constexpr std::string_view SPRITE_FRAGMENT_SHADER_SOURCE = R"(#version 300 es
 precision highp float;
 in vec2 vLocal;
 uniform vec2 uSize;
@@ -172,8 +234,11 @@ void main() {
   fragColor = vec4(uColor.rgb * shade, uColor.a * alpha);
 }
 )";
+constexpr auto SPRITE_FRAGMENT_SHADER_TEXT =
+    Squeezed<SqueezedSize(SPRITE_FRAGMENT_SHADER_SOURCE)>(SPRITE_FRAGMENT_SHADER_SOURCE);
+const char* const SPRITE_FRAGMENT_SHADER = SPRITE_FRAGMENT_SHADER_TEXT.text;
 
-const char* const UI_VERTEX_SHADER = R"(#version 300 es
+constexpr std::string_view UI_VERTEX_SHADER_SOURCE = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;  // canvas units
 layout(location = 1) in vec2 aCell;      // atlas pixels
 layout(location = 2) in vec4 aColor;
@@ -191,8 +256,10 @@ void main() {
   gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )";
+constexpr auto UI_VERTEX_SHADER_TEXT = Squeezed<SqueezedSize(UI_VERTEX_SHADER_SOURCE)>(UI_VERTEX_SHADER_SOURCE);
+const char* const UI_VERTEX_SHADER = UI_VERTEX_SHADER_TEXT.text;
 
-const char* const UI_FRAGMENT_SHADER = R"(#version 300 es
+constexpr std::string_view UI_FRAGMENT_SHADER_SOURCE = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -212,8 +279,10 @@ void main() {
   fragColor = vec4(vColor.rgb, vColor.a * alpha);
 }
 )";
+constexpr auto UI_FRAGMENT_SHADER_TEXT = Squeezed<SqueezedSize(UI_FRAGMENT_SHADER_SOURCE)>(UI_FRAGMENT_SHADER_SOURCE);
+const char* const UI_FRAGMENT_SHADER = UI_FRAGMENT_SHADER_TEXT.text;
 
-const char* const FULLSCREEN_VERTEX_SHADER = R"(#version 300 es
+constexpr std::string_view FULLSCREEN_VERTEX_SHADER_SOURCE = R"(#version 300 es
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -221,8 +290,11 @@ void main() {
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+constexpr auto FULLSCREEN_VERTEX_SHADER_TEXT =
+    Squeezed<SqueezedSize(FULLSCREEN_VERTEX_SHADER_SOURCE)>(FULLSCREEN_VERTEX_SHADER_SOURCE);
+const char* const FULLSCREEN_VERTEX_SHADER = FULLSCREEN_VERTEX_SHADER_TEXT.text;
 
-const char* const BRIGHT_PASS_FRAGMENT_SHADER = R"(#version 300 es
+constexpr std::string_view BRIGHT_PASS_FRAGMENT_SHADER_SOURCE = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -246,8 +318,11 @@ void main() {
   fragColor = vec4(c * 0.25, 1.0);
 }
 )";
+constexpr auto BRIGHT_PASS_FRAGMENT_SHADER_TEXT =
+    Squeezed<SqueezedSize(BRIGHT_PASS_FRAGMENT_SHADER_SOURCE)>(BRIGHT_PASS_FRAGMENT_SHADER_SOURCE);
+const char* const BRIGHT_PASS_FRAGMENT_SHADER = BRIGHT_PASS_FRAGMENT_SHADER_TEXT.text;
 
-const char* const DOWNSAMPLE_FRAGMENT_SHADER = R"(#version 300 es
+constexpr std::string_view DOWNSAMPLE_FRAGMENT_SHADER_SOURCE = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -263,8 +338,11 @@ void main() {
   fragColor = vec4(c / 8.0, 1.0);
 }
 )";
+constexpr auto DOWNSAMPLE_FRAGMENT_SHADER_TEXT =
+    Squeezed<SqueezedSize(DOWNSAMPLE_FRAGMENT_SHADER_SOURCE)>(DOWNSAMPLE_FRAGMENT_SHADER_SOURCE);
+const char* const DOWNSAMPLE_FRAGMENT_SHADER = DOWNSAMPLE_FRAGMENT_SHADER_TEXT.text;
 
-const char* const UPSAMPLE_FRAGMENT_SHADER = R"(#version 300 es
+constexpr std::string_view UPSAMPLE_FRAGMENT_SHADER_SOURCE = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -283,8 +361,11 @@ void main() {
   fragColor = vec4(c / 12.0, 1.0);
 }
 )";
+constexpr auto UPSAMPLE_FRAGMENT_SHADER_TEXT =
+    Squeezed<SqueezedSize(UPSAMPLE_FRAGMENT_SHADER_SOURCE)>(UPSAMPLE_FRAGMENT_SHADER_SOURCE);
+const char* const UPSAMPLE_FRAGMENT_SHADER = UPSAMPLE_FRAGMENT_SHADER_TEXT.text;
 
-const char* const COMPOSITE_FRAGMENT_SHADER = R"(#version 300 es
+constexpr std::string_view COMPOSITE_FRAGMENT_SHADER_SOURCE = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -297,5 +378,8 @@ void main() {
   fragColor = vec4(c, 1.0);
 }
 )";
+constexpr auto COMPOSITE_FRAGMENT_SHADER_TEXT =
+    Squeezed<SqueezedSize(COMPOSITE_FRAGMENT_SHADER_SOURCE)>(COMPOSITE_FRAGMENT_SHADER_SOURCE);
+const char* const COMPOSITE_FRAGMENT_SHADER = COMPOSITE_FRAGMENT_SHADER_TEXT.text;
 
 }  // namespace zorvane

@@ -29,6 +29,11 @@ EM_JS(void, zv_page_first_frame, (), {
 // Escape, instead of leaving it (web_history.js).
 extern "C" void zorvane_web_history_listen(void* app);
 
+// The page holds the frames after the first while the program's second part
+// is on its way (web/page.js): the game goes on once it has come instead of
+// fetching it a second time, synchronously, at its first call into it.
+EM_JS(int, zv_page_holds_frames, (), { return Module.zvHoldsFrames && Module.zvHoldsFrames() ? 1 : 0; });
+
 // pagehide has no html5.h callback of its own.
 EM_JS(void, zv_page_listen_hide, (void* app), {
   window.addEventListener('pagehide', function() { Module._zorvane_page_hidden(app); });
@@ -261,7 +266,7 @@ void WebApp::ContextRestored() {
 }
 
 void WebApp::RunAnimationFrame(double nowMs) {
-  if (hidden_) return;
+  if (hidden_ || zv_page_holds_frames()) return;
   if (!skipper_.Due(nowMs, display_.TargetFrameRate())) return;
   runtime_->RunFrame();
 }

@@ -8,7 +8,7 @@ set(ZORVANE_HOST_BUILD "${PROJECT_SOURCE_DIR}/build/dev" CACHE PATH
 
 set(host_headers ${CMAKE_BINARY_DIR}/host-include)
 file(MAKE_DIRECTORY ${host_headers})
-foreach(entry glm fast_float)
+foreach(entry glm)
   if(NOT EXISTS /usr/include/${entry})
     message(FATAL_ERROR "/usr/include/${entry} is missing; run `make deps`")
   endif()

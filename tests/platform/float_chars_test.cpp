@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -81,19 +82,46 @@ TEST(PortableChars, AShortBufferIsRefused) {
   EXPECT_EQ(portable_chars::FixedChars(buffer, buffer + sizeof buffer, 1.5, 2).ec, std::errc::value_too_large);
 }
 
-TEST(PortableChars, ReadingMatchesTheStandardLibrary) {
-  const char* texts[] = {"1.5", "-0.25", "1e-3", "3.4028235e38", "0x10", "+1", "", "abc", "1.5x", ".5", "7."};
-  for (const char* text : texts) {
-    const std::string s = text;
-    float a = -1, b = -1;
-    const auto ra = std::from_chars(s.data(), s.data() + s.size(), a);
-    const auto rb = portable_chars::ReadFloatChars(s.data(), s.data() + s.size(), b);
-    EXPECT_EQ(rb.ec, ra.ec) << '"' << s << '"';
-    EXPECT_EQ(rb.ptr - s.data(), ra.ptr - s.data()) << '"' << s << '"';
-    if (ra.ec == std::errc()) {
-      EXPECT_EQ(b, a) << '"' << s << '"';
-    }
+template <typename T>
+void ExpectReadsAsTheStandardLibrary(const std::string& s) {
+  T a = -1, b = -1;
+  const auto ra = std::from_chars(s.data(), s.data() + s.size(), a);
+  const auto rb = portable_chars::ReadFloatChars(s.data(), s.data() + s.size(), b);
+  EXPECT_EQ(rb.ec, ra.ec) << '"' << s << '"';
+  EXPECT_EQ(rb.ptr - s.data(), ra.ptr - s.data()) << '"' << s << '"';
+  if (std::isnan(a)) {
+    EXPECT_TRUE(std::isnan(b)) << '"' << s << '"';
+  } else {
+    EXPECT_EQ(b, a) << '"' << s << '"';  // unchanged (-1) where the text is refused
   }
+}
+
+TEST(PortableChars, ReadingMatchesTheStandardLibrary) {
+  // Besides plain numbers: what strtod takes and from_chars does not (space, '+', hexadecimal),
+  // exponents cut short, the words, and values out of range.
+  const char* texts[] = {"1.5", "-0.25", "1e-3", "3.4028235e38", "0x10", "+1", "", "abc", "1.5x", ".5", "7.",
+                         " 1", "-", ".", "-.e1", "1e", "1e+", "2E-2x", "1e5e", "inf", "-INF", "infinity",
+                         "infinit", "nan", "-nan", "nan(1)x", "nan(", "1e400", "-1e400", "1e-400",
+                         "0.000000000000000000000000000001", "123456789012345678901234567890", "00012.50",
+                         "0x1p3", "0.1000000000000000055511151231257827", "3.4028236e38", "1e-45", "4.9e-324",
+                         "2e-320"};
+  for (const char* text : texts) {
+    ExpectReadsAsTheStandardLibrary<float>(text);
+    ExpectReadsAsTheStandardLibrary<double>(text);
+  }
+}
+
+// A program that took the user's locale still reads numbers with a point.
+TEST(PortableChars, ReadingIgnoresTheLocalesDecimalComma) {
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/deps.sh makes it)";
+  double value = 0;
+  const std::string text = "2.75,5";
+  const auto r = portable_chars::ReadFloatChars(text.data(), text.data() + text.size(), value);
+  std::setlocale(LC_NUMERIC, before.c_str());
+  EXPECT_EQ(r.ec, std::errc());
+  EXPECT_EQ(r.ptr - text.data(), 4);
+  EXPECT_EQ(value, 2.75);
 }
 
 }  // namespace
