@@ -46,3 +46,8 @@ endif()
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
 add_compile_options(-flto)
 add_link_options(-flto)
+# The game asks a std::function neither for its target nor its target's type;
+# without those, every lambda held in one no longer brings its type's name
+# (a mangled text of up to 200 bytes) into the program. The game's own
+# classes keep theirs: finding a component by its type needs them.
+add_compile_definitions(_LIBCPP_NO_RTTI)
