@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include "app/assets_folder.h"
@@ -12,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/quoted.h"
+#include "platform/sdl/desktop_motion.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sqlite/sqlite_prefs.h"
@@ -71,6 +73,23 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
   Runtime& rt = app->GetRuntime();
   Display& display = app->GetDisplay();
   display.SetReducedMotion(o.reducedMotion);
+  // Unless the command line asked already, the desktop may ask for less
+  // motion: asked once the first frame is up, heard when it answers.
+  DesktopMotionQuery desktopMotion;
+  bool motionHeard = o.reducedMotion;
+  app->OnFrameDrawn.Subscribe([&] {
+    if (!motionHeard) desktopMotion.Start();
+  });
+  rt.OnFrameBegin.Subscribe([&] {
+    if (motionHeard) return;
+    if (const std::optional<bool> reduce = desktopMotion.Poll()) {
+      motionHeard = true;
+      if (*reduce) {
+        LogInfo("motion: the desktop asks for less motion");
+        display.SetReducedMotion(true);
+      }
+    }
+  });
   // No device, or one that will not open: the game plays on silently.
   SdlAudioDevice audio;
   rt.OnRender.Subscribe([&audio] { audio.Pump(); });
