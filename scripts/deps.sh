@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config locales
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libglm-dev libsqlite3-dev libfmt-dev libfast-float-dev
+  libglm-dev libsqlite3-dev
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core fonts-material-design-icons-iconfont
   xvfb
   # The install's menu entry and metadata are checked by their validators.
