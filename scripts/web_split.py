@@ -26,21 +26,16 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The site's own copying, without leaving compiled files in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, HERE)
+from web_site import copy_if_changed  # noqa: E402
 SOURCE = os.path.dirname(HERE)
 NAME = 'zorvane'
 REST = NAME + '.deferred.wasm'
 # The instructions the web toolchain file turns on.
 FEATURES = ['--enable-tail-call', '--enable-nontrapping-float-to-int', '--enable-sign-ext', '--enable-bulk-memory',
             '--enable-mutable-globals']
-
-
-def copy_if_changed(src, dst):
-    os.makedirs(os.path.dirname(dst), exist_ok=True)
-    if os.path.exists(dst):
-        with open(src, 'rb') as a, open(dst, 'rb') as b:
-            if a.read() == b.read():
-                return
-    shutil.copyfile(src, dst)
 
 
 def files_under(folder):
@@ -143,7 +138,8 @@ def main():
     rest = os.path.join(args.out, REST)
 
     inputs = [whole_js, whole_wasm, os.path.join(args.page, 'index.html'), os.path.join(args.page, 'page.js'),
-              os.path.join(HERE, 'web_profile.mjs'), os.path.join(HERE, 'web_shorten_js.cjs'), os.path.abspath(__file__)]
+              os.path.join(HERE, 'web_profile.mjs'), os.path.join(HERE, 'web_shorten_js.cjs'),
+              os.path.join(HERE, 'web_site.py'), os.path.abspath(__file__)]
     inputs += [os.path.join(args.assets, p) for p in files_under(args.assets)]
     stamp = os.path.join(args.scratch, 'stamp')
     done = digest_of(inputs)
