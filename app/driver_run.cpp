@@ -44,17 +44,6 @@
 namespace zorvane {
 namespace {
 
-RenderState RenderStateOf(const PictureTracker& pictures) {
-  const FramePicture& p = pictures.Current();
-  RenderState r;
-  r.bloom = p.bloom;
-  r.postProcessing = p.postProcessing;
-  r.framesDrawn = pictures.FramesDrawn();
-  r.renderWidth = p.renderWidth;
-  r.renderHeight = p.renderHeight;
-  return r;
-}
-
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "zorvane: %s\n", message.c_str());
   return 2;

@@ -20,6 +20,7 @@
 #include "platform/core/audio_output.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/camera.h"
+#include "platform/core/picture_tracker.h"
 #include "platform/core/prefs.h"
 #include "platform/core/renderers.h"
 #include "platform/core/runtime.h"
@@ -280,6 +281,17 @@ void WriteTutorial(JsonWriter& out, const BoardScript* board, const Scene* scene
 }
 
 }  // namespace
+
+RenderState RenderStateOf(const PictureTracker& pictures) {
+  const FramePicture& p = pictures.Current();
+  RenderState r;
+  r.bloom = p.bloom;
+  r.postProcessing = p.postProcessing;
+  r.framesDrawn = pictures.FramesDrawn();
+  r.renderWidth = p.renderWidth;
+  r.renderHeight = p.renderHeight;
+  return r;
+}
 
 std::string LayoutDump(HeadlessPlatform& platform, int screenWidth, int screenHeight) {
   return LayoutDump(platform.GetRuntime(), screenWidth, screenHeight);

@@ -11,6 +11,7 @@
 namespace zorvane {
 
 class HeadlessPlatform;
+class PictureTracker;
 class PreferenceStore;
 class Runtime;
 
@@ -25,6 +26,9 @@ struct RenderState {
   // object stood from the world origin, and its scale from 1 (any axis).
   std::optional<float> boardFarthest, boardScaleFarthest;
 };
+
+// What the picture tracker last drew, as the state dump reports it.
+RenderState RenderStateOf(const PictureTracker& pictures);
 
 // screenWidth x screenHeight is the screen the replay's pixels refer to.
 // Both end in a newline. Fields are only ever added, after those before.

@@ -1,4 +1,4 @@
-// The benchmark program's operator new: malloc's, counted per thread.
+// The program's operator new: malloc's, counted per thread.
 #include "bench/heap_count.h"
 
 #include <algorithm>

@@ -7,8 +7,6 @@
 // The hard board at rest: the tutorial is done, the start button has been
 // pressed and every opening ease has settled.
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -20,31 +18,13 @@
 #define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
 #endif
 
+#include "bench/heap_count.h"
 #include "board/board_script.h"
 #include "features/game_settings.h"
 #include "platform/core/frame_shell.h"
 #include "platform/core/prefs.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/board_scene.h"
-
-namespace {
-
-// Heap allocations counted while a region runs.
-long allocations = 0;
-bool counting = false;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zorvane {
 namespace {
@@ -53,13 +33,12 @@ namespace {
 // under `name`; prints the name, the repeat count and the allocations made.
 template <typename F>
 void Measure(const char* name, int times, F&& region) {
-  allocations = 0;
+  const long before = ThreadHeapAllocations();
   CALLGRIND_ZERO_STATS;
-  counting = true;
   CALLGRIND_TOGGLE_COLLECT;
   for (int i = 0; i < times; ++i) region(i);
   CALLGRIND_TOGGLE_COLLECT;
-  counting = false;
+  const long allocations = ThreadHeapAllocations() - before;
   CALLGRIND_DUMP_STATS_AT(name);
   std::printf("%s\t%d\t%ld\n", name, times, allocations);
 }

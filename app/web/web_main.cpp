@@ -41,17 +41,6 @@ Game& TheGame() {
 
 int CssPixels(double size) { return static_cast<int>(std::lround(size)); }
 
-RenderState RenderStateOf(const PictureTracker& pictures) {
-  const FramePicture& p = pictures.Current();
-  RenderState r;
-  r.bloom = p.bloom;
-  r.postProcessing = p.postProcessing;
-  r.framesDrawn = pictures.FramesDrawn();
-  r.renderWidth = p.renderWidth;
-  r.renderHeight = p.renderHeight;
-  return r;
-}
-
 }  // namespace
 
 int main() {
