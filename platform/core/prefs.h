@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/event.h"
+
 namespace zorvane {
 
 using PrefValue = std::variant<int, std::string>;
@@ -47,6 +49,17 @@ class PreferenceStore {
 
   // Every entry, sorted by key; for state dumps and tests.
   virtual std::vector<PrefEntry> Entries() const = 0;
+
+  // What of the player's progress cannot be kept right now, as one short
+  // line for the screen ("Progress can't be saved: the disk is full");
+  // empty while everything set so far is kept (or, held for a moment, will be).
+  virtual std::string Trouble() const { return {}; }
+  // Raised, on the game's thread, whenever Trouble() changes.
+  Event<> OnTroubleChanged;
+  // Raised once when another game has written to the storage since this one
+  // last read or wrote it. From then on nothing of this run is written over
+  // what the other game wrote: the run's changes stay in memory.
+  Event<> OnWrittenElsewhere;
 };
 
 // A store that lives in memory only: tests and headless runs without a file.
