@@ -22,13 +22,8 @@ namespace zorvane {
 namespace {
 
 std::unique_ptr<PreferenceStore> OpenStore(const DriverOptions& o) {
-  if (!o.prefsPath.empty()) return OpenSqlitePreferenceStore(o.prefsPath);
-  const std::filesystem::path path = DefaultPreferencePath();
-  if (path.empty()) {
-    LogWarn("no home folder to keep preferences in; this game's progress lasts until it closes");
-    return MakeMemoryPreferenceStore();
-  }
-  return OpenSqlitePreferenceStore(path);
+  // Without a home folder the store says so, and lives in memory.
+  return OpenSqlitePreferenceStore(!o.prefsPath.empty() ? std::filesystem::path(o.prefsPath) : DefaultPreferencePath());
 }
 
 PointerAction ActionOf(PointerPhase phase) {

@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +19,7 @@
 
 #include "platform/core/log.h"
 #include "platform/sqlite/busy_wait.h"
+#include "platform/sqlite/held_changes.h"
 #include "platform/sqlite/store_file.h"
 
 namespace zorvane {
@@ -25,43 +28,41 @@ namespace {
 namespace fs = std::filesystem;
 using namespace store_file;
 
-// One change the file has yet to take; no value means the key is deleted.
-struct Change {
-  std::string key;
-  std::optional<PrefValue> value;
-};
-
-// Changes the file could not take yet, oldest first: at most one per key,
-// since only the latest counts, after a clear of everything if one is held.
-struct HeldChanges {
-  bool clearAll = false;
-  std::vector<Change> changes;
-
-  bool Empty() const { return !clearAll && changes.empty(); }
-  size_t Count() const { return changes.size() + (clearAll ? 1 : 0); }
-
-  void Add(Change change) {
-    std::erase_if(changes, [&](const Change& held) { return held.key == change.key; });
-    changes.push_back(std::move(change));
-  }
-
-  // Whatever was held before would be wiped by the clear anyway.
-  void AddClearAll() {
-    changes.clear();
-    clearAll = true;
-  }
-
-  void Clear() {
-    changes.clear();
-    clearAll = false;
-  }
-};
-
 std::string Seconds(BusyWait::Clock::duration span) {
   const double seconds = std::chrono::duration<double>(span).count();
   char text[32];
   std::snprintf(text, sizeof text, "%.1f s", seconds);
   return text;
+}
+
+// What the player is told while progress is not being kept, one line each.
+constexpr const char* TROUBLE_FULL = "Progress can't be saved: the disk is full";
+constexpr const char* TROUBLE_LOCKED = "Progress can't be saved yet: another program is using the save file";
+constexpr const char* TROUBLE_UNWRITABLE = "Progress can't be saved: the save file can't be written";
+constexpr const char* TROUBLE_READ_ONLY = "Progress is kept until the game closes: the save file is read-only";
+constexpr const char* TROUBLE_FOLDER_READ_ONLY = "Progress is kept until the game closes: the save folder is read-only";
+constexpr const char* TROUBLE_UNUSABLE = "Progress is kept until the game closes: the save file can't be used";
+constexpr const char* TROUBLE_ELSEWHERE = "Progress is kept until the game closes: another game saved meanwhile";
+
+// What WriteHeld gives when it found the file changed by another game and wrote nothing.
+constexpr int WRITTEN_ELSEWHERE = -1;
+
+std::unique_ptr<PreferenceStore> CopyOf(const PreferenceStore& values) {
+  auto copy = MakeMemoryPreferenceStore();
+  for (const PrefEntry& entry : values.Entries()) {
+    if (const int* number = std::get_if<int>(&entry.value)) {
+      copy->SetInt(entry.key, *number);
+    } else {
+      copy->SetString(entry.key, std::get<std::string>(entry.value));
+    }
+  }
+  return copy;
+}
+
+bool SameEntries(const PreferenceStore& a, const PreferenceStore& b) {
+  const std::vector<PrefEntry> left = a.Entries(), right = b.Entries();
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                    [](const PrefEntry& x, const PrefEntry& y) { return x.key == y.key && x.value == y.value; });
 }
 
 class SqlitePreferenceStore final : public PreferenceStore {
@@ -70,8 +71,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
       : file_(std::move(file)), waits_(waits), wait_(std::make_unique<BusyWait>(file_.string())) {}
 
   // The last chance for held changes, for a game that never called Finish
-  // or changed something after it.
+  // or changed something after it. Whoever listened for trouble is gone by now.
   ~SqlitePreferenceStore() override {
+    closing_ = true;
     if (finished_ && !changedAfterFinish_) return;
     finished_ = false;
     Finish();
@@ -81,11 +83,13 @@ class SqlitePreferenceStore final : public PreferenceStore {
     wait_->Begin(waits_.atStart, waits_.announceAfter, "to open it");
     Finding finding = Attach();
     switch (finding.problem) {
-      case Problem::None: return;
-      case Problem::Busy: PlayWhileLocked(); return;
-      case Problem::ReadOnly: PlayReadOnly(finding.reason); return;
-      default: Detach(finding.reason); return;
+      case Problem::None: break;
+      case Problem::Busy: PlayWhileLocked(); break;
+      case Problem::Full: PlayWhileFull(finding.reason); break;
+      case Problem::ReadOnly: PlayReadOnly(finding.reason); break;
+      default: Detach(finding.reason, finding.problem); break;
     }
+    UpdateTrouble();
   }
 
   bool HasKey(std::string_view key) const override { return cache_->HasKey(key); }
@@ -96,6 +100,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     return cache_->GetString(key, defaultValue);
   }
   std::vector<PrefEntry> Entries() const override { return cache_->Entries(); }
+  std::string Trouble() const override { return trouble_; }
 
   void SetInt(std::string_view key, int value) override {
     cache_->SetInt(key, value);
@@ -114,16 +119,20 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
   void DeleteAll() override {
     cache_->DeleteAll();
-    if (mode_ == Mode::Detached) return;
+    if (mode_ == Mode::Detached) {
+      KeptInMemoryOnly();
+      return;
+    }
     changedAfterFinish_ = finished_;
     const bool holding = !held_.Empty();
     held_.AddClearAll();
     if (mode_ == Mode::Waiting) {
       TryAttachDuringPlay();
-      return;
+    } else {
+      wait_->Begin(waits_.duringPlay);
+      WriteThrough(holding);
     }
-    wait_->Begin(waits_.duringPlay);
-    WriteThrough(holding);
+    UpdateTrouble();
   }
 
   // Commits are already in the write-ahead log; copying them into the main
@@ -133,36 +142,50 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void Save() override {
     if (mode_ == Mode::Waiting) {
       TryAttachDuringPlay();
-      return;
+    } else if (mode_ == Mode::Writing) {
+      wait_->Begin(waits_.duringPlay);
+      if (RetryHeld() == SQLITE_OK) Checkpoint();
+      SyncFolderOnce();
     }
-    if (mode_ != Mode::Writing) return;
-    wait_->Begin(waits_.duringPlay);
-    if (RetryHeld() == SQLITE_OK) Checkpoint();
-    SyncFolderOnce();
+    UpdateTrouble();
   }
 
+  // Also looks, now and then while nothing is held, whether another game has
+  // written to the file: better told before the player's next move than
+  // after it.
   void CatchUp() override {
-    if (mode_ == Mode::Detached || (mode_ == Mode::Writing && held_.Empty())) return;
-    if (BusyWait::Clock::now() - lastTry_ < waits_.retryEvery) return;
-    if (mode_ == Mode::Waiting) {
-      TryAttachDuringPlay();
+    if (mode_ == Mode::Detached) return;
+    const BusyWait::Clock::time_point now = BusyWait::Clock::now();
+    if (now - lastTry_ < waits_.retryEvery) {
+      if (!held_.Empty()) UpdateTrouble();  // a lock that lasts becomes worth telling
       return;
     }
-    wait_->Begin(waits_.duringPlay);
-    RetryHeld();
+    if (mode_ == Mode::Waiting) {
+      TryAttachDuringPlay();
+    } else if (held_.Empty()) {
+      LookForAnotherWriter();
+    } else {
+      wait_->Begin(waits_.duringPlay);
+      RetryHeld();
+    }
+    UpdateTrouble();
   }
 
   bool Finish() override {
     if (finished_) return saved_;
     finished_ = true;
     saved_ = true;
-    if (mode_ == Mode::Detached || (mode_ == Mode::Waiting && held_.Empty())) return saved_ = !lostHeld_;
+    if (mode_ == Mode::Detached || (mode_ == Mode::Waiting && held_.Empty())) {
+      saved_ = !lostHeld_;
+      UpdateTrouble();
+      return saved_;
+    }
     const size_t count = held_.Count();
     wait_->Begin(waits_.atExit, waits_.announceAfter, "to write this run's changes");
     if (mode_ == Mode::Waiting) {
       TryAttach();
-    } else if (const int rc = RetryHeld(); rc != SQLITE_OK) {
-      lastError_ = sqlite3_errstr(rc);
+    } else {
+      RetryHeld();
     }
     if (mode_ == Mode::Writing && held_.Empty()) {
       Checkpoint();
@@ -174,13 +197,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
                "); they are lost, so this run's changes were not all saved");
       saved_ = false;
     }
+    if (lostHeld_) saved_ = false;
+    UpdateTrouble();
     return saved_;
   }
 
  private:
-  // Writing: the file takes every change. Waiting: another program kept it
-  // locked from the start; every change is held until it frees. Detached:
-  // changes stay in memory for this run, as the start-up line said.
+  // Writing: the file takes every change. Waiting: the file could not be
+  // taken on at the start (another program kept it locked, or the disk had
+  // no room); every change is held until it can. Detached: changes stay in
+  // memory for this run, as the line that started it said.
   enum class Mode { Writing, Waiting, Detached };
 
   // Connects to the file, moving a bad one aside first, and takes it on.
@@ -196,6 +222,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
       }
       LogWarn("prefs: ", file_.string(), " is not a preference store (", c.finding.reason, "); moved it to ",
               aside->string(), " and started with empty preferences");
+      // What the run read of it, if anything, was not a store's: nothing of
+      // the new file's was read yet.
+      fileView_.reset();
       c = Connect(file_, *wait_);
     }
     if (c.finding.problem != Problem::None) return c.finding;
@@ -203,7 +232,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   }
 
   // Takes on a connected file: what it holds becomes the cache, with this
-  // run's held changes on top, which then go out to it.
+  // run's held changes on top, which then go out to it. A file another game
+  // has written since this run read it is left as that game left it.
   Finding Adopt(Connection c) {
     Database db = std::move(c.db);
     Statement upsert = Prepare(db.get(),
@@ -215,21 +245,33 @@ class SqlitePreferenceStore final : public PreferenceStore {
     if (!upsert || !deleteOne || !deleteAll || !checkpoint) return FromError(db.get(), sqlite3_errcode(db.get()));
     auto values = MakeMemoryPreferenceStore();
     int skipped = 0;
-    if (const int rc = LoadEntries(db.get(), *values, skipped); rc != SQLITE_OK) return FromError(db.get(), rc);
+    int64_t version = 0;
+    if (const int rc = LoadSnapshot(db.get(), *values, skipped, version); rc != SQLITE_OK) {
+      return FromError(db.get(), rc);
+    }
     WarnSkipped(file_, skipped);
+    if (fileView_ && !SameEntries(*values, *fileView_)) {
+      WrittenElsewhere();
+      return {};
+    }
 
-    const bool late = lockedAtStart_;
+    const bool late = mode_ == Mode::Waiting && startedWaiting_;
     db_ = std::move(db);
     upsert_ = std::move(upsert);
     deleteOne_ = std::move(deleteOne);
     deleteAll_ = std::move(deleteAll);
     checkpoint_ = std::move(checkpoint);
     folderSyncPending_ = c.newFile;
-    ApplyHeld(*values);
+    dataVersion_ = version;
+    fileView_ = CopyOf(*values);
+    held_.ApplyTo(*values);
     cache_ = std::move(values);
     mode_ = Mode::Writing;
-    if (late && held_.Empty()) LogInfo("prefs: ", file_.string(), " is free again");
-    if (const int rc = RetryHeld(); rc != SQLITE_OK) lastError_ = sqlite3_errstr(rc);
+    if (late && held_.Empty()) {
+      LogInfo("prefs: ", file_.string(), waitingFor_ == Problem::Full ? " has room again" : " is free again");
+    }
+    heldSince_ = BusyWait::Clock::now();
+    RetryHeld();
     return {};
   }
 
@@ -238,27 +280,37 @@ class SqlitePreferenceStore final : public PreferenceStore {
     TryAttach();
   }
 
-  // Another try at a file that was locked at start-up; quiet while it still is.
+  // Another try at a file that could not be taken on at start-up; quiet
+  // while it still cannot.
   void TryAttach() {
     Finding finding = Attach();
     switch (finding.problem) {
       case Problem::None: return;
-      case Problem::Busy: lastError_ = "it is still locked by another program"; return;
+      case Problem::Busy:
+        waitingFor_ = Problem::Busy;
+        lastError_ = "it is still locked by another program";
+        return;
+      case Problem::Full:
+        waitingFor_ = Problem::Full;
+        lastError_ = finding.reason;
+        return;
       case Problem::ReadOnly: PlayReadOnly(finding.reason); return;
-      default: Detach(finding.reason); return;
+      default: Detach(finding.reason, finding.problem); return;
     }
   }
 
   void PlayWhileLocked() {
     const BusyWait::Clock::duration waited = wait_->Waited();
     mode_ = Mode::Waiting;
-    lockedAtStart_ = true;
+    waitingFor_ = Problem::Busy;
+    startedWaiting_ = true;
     lastError_ = "it is still locked by another program";
     wait_->Begin(waits_.duringPlay);
     Reading reading = ReadWithoutWriting(file_, file_.string(), 0, *wait_);
     std::string what;
     if (reading.values) {
       cache_ = std::move(reading.values);
+      fileView_ = CopyOf(*cache_);
       const size_t count = cache_->Entries().size();
       what = "playing on the " + std::to_string(count) + (count == 1 ? " preference" : " preferences") +
              " it could read";
@@ -269,28 +321,43 @@ class SqlitePreferenceStore final : public PreferenceStore {
             "; this run's changes are held and written once it frees");
   }
 
-  // Reads a file that cannot be written; changes then live in memory. With no
-  // write-ahead log beside it, the file is read as it lies, which makes no
-  // new file in its folder; a log there holds its latest changes, read
-  // through it if at all possible.
+  // A disk with no room for what opening the file needs (the index beside
+  // its log) still lets the file be read as it lies.
+  void PlayWhileFull(const std::string& why) {
+    mode_ = Mode::Waiting;
+    waitingFor_ = Problem::Full;
+    startedWaiting_ = true;
+    lastError_ = why;
+    std::string note;
+    Reading reading = ReadAsItLies(file_, *wait_, note);
+    std::string what;
+    if (reading.values) {
+      cache_ = std::move(reading.values);
+      fileView_ = CopyOf(*cache_);
+      const size_t count = cache_->Entries().size();
+      what = "playing on the " + std::to_string(count) + (count == 1 ? " preference" : " preferences") + " in it" +
+             note;
+    } else {
+      what = "it cannot be read either (" + reading.finding.reason + "), so the game starts with default preferences";
+    }
+    LogWarn("prefs: cannot open ", file_.string(), " for writing: ", why, "; ", what,
+            "; this run's changes are held and written once there is room");
+  }
+
+  // Reads a file that cannot be written; changes then live in memory.
   void PlayReadOnly(const std::string& why) {
     wait_->Begin(waits_.atStart, waits_.announceAfter, "to read it");
-    const bool hasLog = Taken(file_.string() + "-wal");
-    Reading reading =
-        ReadWithoutWriting(file_, FileUri(file_, hasLog ? "mode=ro" : "immutable=1"), SQLITE_OPEN_URI, *wait_);
     std::string note;
-    if (!reading.values && hasLog && reading.finding.problem != Problem::NotAStore) {
-      reading = ReadWithoutWriting(file_, FileUri(file_, "immutable=1"), SQLITE_OPEN_URI, *wait_);
-      note = " (but not its latest changes, which are in " + file_.string() + "-wal, unreadable without writing)";
-    }
+    Reading reading = ReadAsItLies(file_, *wait_, note);
     if (!reading.values) {
-      Detach("it " + why + " and could not be read: " + reading.finding.reason);
+      Detach("it " + why + " and could not be read: " + reading.finding.reason, Problem::Unusable);
       return;
     }
-    ApplyHeld(*reading.values);
+    held_.ApplyTo(*reading.values);
     DropHeld();
     cache_ = std::move(reading.values);
     mode_ = Mode::Detached;
+    detachedTrouble_ = why.find("folder") != std::string::npos ? TROUBLE_FOLDER_READ_ONLY : TROUBLE_READ_ONLY;
     const size_t count = cache_->Entries().size();
     LogWarn("prefs: ", file_.string(), " ", why, "; opened it read-only: playing with the ", count,
             count == 1 ? " preference" : " preferences", " in it", note, ", but changes will not be kept");
@@ -303,38 +370,58 @@ class SqlitePreferenceStore final : public PreferenceStore {
     held_.Clear();
   }
 
-  void Detach(const std::string& why) {
+  void Detach(const std::string& why, Problem problem) {
     DropHeld();
+    Close();
     mode_ = Mode::Detached;
+    detachedTrouble_ = problem == Problem::Full ? TROUBLE_FULL : TROUBLE_UNUSABLE;
     LogError("prefs: cannot keep preferences in ", file_.string(), ": ", why,
              "; they live in memory for this run only");
   }
 
-  // Replays the held changes onto values read from the file.
-  void ApplyHeld(PreferenceStore& into) const {
-    if (held_.clearAll) into.DeleteAll();
-    for (const Change& change : held_.changes) {
-      if (!change.value) {
-        into.DeleteKey(change.key);
-      } else if (const int* number = std::get_if<int>(&*change.value)) {
-        into.SetInt(change.key, *number);
-      } else {
-        into.SetString(change.key, std::get<std::string>(*change.value));
-      }
-    }
+  // Another game wrote to the file since this run last read or wrote it:
+  // what this run holds was made on values that are no longer the file's,
+  // so none of it goes over what the other game wrote.
+  void WrittenElsewhere() {
+    DropHeld();
+    Close();
+    mode_ = Mode::Detached;
+    elsewhere_ = true;
+    detachedTrouble_ = TROUBLE_ELSEWHERE;
+    LogWarn("prefs: another game wrote to ", file_.string(),
+            " since this one last read or wrote it; so as not to write over it, this run's changes "
+            "stay in memory from now on and are not saved");
+    if (!closing_) OnWrittenElsewhere.Raise();
+  }
+
+  // A change made once the file was given up on for another game's sake is not kept.
+  void KeptInMemoryOnly() {
+    if (elsewhere_) lostHeld_ = true;
+  }
+
+  void Close() {
+    upsert_.reset();
+    deleteOne_.reset();
+    deleteAll_.reset();
+    checkpoint_.reset();
+    db_.reset();
   }
 
   void Write(Change change) {
-    if (mode_ == Mode::Detached) return;
+    if (mode_ == Mode::Detached) {
+      KeptInMemoryOnly();
+      return;
+    }
     changedAfterFinish_ = finished_;
     const bool holding = !held_.Empty();
     held_.Add(std::move(change));
     if (mode_ == Mode::Waiting) {
       TryAttachDuringPlay();
-      return;
+    } else {
+      wait_->Begin(waits_.duringPlay);
+      WriteThrough(holding);
     }
-    wait_->Begin(waits_.duringPlay);
-    WriteThrough(holding);
+    UpdateTrouble();
   }
 
   // A change always goes out behind the held ones, in one commit with them,
@@ -345,14 +432,14 @@ class SqlitePreferenceStore final : public PreferenceStore {
       RetryHeld();
       return;
     }
-    const int rc = WriteHeld();
-    if (rc == SQLITE_OK) return;
-    lastError_ = sqlite3_errstr(rc);
-    const std::string what = held_.clearAll ? "delete every preference"
-                             : held_.changes.back().value
-                                 ? "save '" + Printable(held_.changes.back().key) + "'"
-                                 : "delete '" + Printable(held_.changes.back().key) + "'";
-    LogWarn("prefs: could not ", what, " in ", file_.string(), ": ", sqlite3_errstr(rc),
+    heldSince_ = BusyWait::Clock::now();
+    const Change latest = held_.clearAll ? Change{} : held_.changes.back();
+    const bool clearAll = held_.clearAll;
+    if (WriteHeld() == SQLITE_OK || mode_ != Mode::Writing) return;
+    const std::string what = clearAll       ? "delete every preference"
+                             : latest.value ? "save '" + Printable(latest.key) + "'"
+                                            : "delete '" + Printable(latest.key) + "'";
+    LogWarn("prefs: could not ", what, " in ", file_.string(), ": ", lastError_,
             "; the change is held and will be retried with the next write, save or close");
   }
 
@@ -362,19 +449,23 @@ class SqlitePreferenceStore final : public PreferenceStore {
     lastTry_ = BusyWait::Clock::now();
     const size_t count = held_.Count();
     const int rc = WriteHeld();
-    if (rc == SQLITE_OK) {
-      LogInfo("prefs: the held changes reached ", file_.string(), " (", count, " in all)");
-    } else {
-      lastError_ = sqlite3_errstr(rc);
-    }
+    if (rc == SQLITE_OK) LogInfo("prefs: the held changes reached ", file_.string(), " (", count, " in all)");
     return rc;
   }
 
   // Commits everything held as one step and forgets it once the file has it;
-  // on a failure the file is as it was and everything stays held.
+  // on a failure the file is as it was and everything stays held. Nothing is
+  // written once another game has changed the file since this run last read
+  // or wrote it.
   int WriteHeld() {
-    const bool alone = held_.Count() == 1;
-    int rc = alone ? SQLITE_OK : Exec(db_.get(), "BEGIN IMMEDIATE");
+    int rc = Exec(db_.get(), "BEGIN IMMEDIATE");
+    bool elsewhere = false;
+    if (rc == SQLITE_OK) rc = LookForChangesOfOthers(elsewhere);
+    if (rc == SQLITE_OK && elsewhere) {
+      Exec(db_.get(), "ROLLBACK");
+      WrittenElsewhere();
+      return WRITTEN_ELSEWHERE;
+    }
     if (rc == SQLITE_OK && held_.clearAll) rc = Step(deleteAll_.get(), SQLITE_OK);
     for (auto change = held_.changes.begin(); rc == SQLITE_OK && change != held_.changes.end();) {
       rc = Run(*change);
@@ -388,13 +479,49 @@ class SqlitePreferenceStore final : public PreferenceStore {
         ++change;
       }
     }
-    if (!alone) {
-      if (rc == SQLITE_OK) rc = Exec(db_.get(), "COMMIT");
+    if (rc == SQLITE_OK) rc = Exec(db_.get(), "COMMIT");
+    if (rc != SQLITE_OK) {
+      // Told before the rollback, which clears what SQLite knows of the error.
+      const Finding failure = FromError(db_.get(), rc);
+      heldProblem_ = failure.problem;
+      lastError_ = failure.reason;
       // Some errors end the transaction by themselves; a failed COMMIT leaves it open.
-      if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "ROLLBACK");
+      if (!sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "ROLLBACK");
+      return rc;
     }
-    if (rc == SQLITE_OK) held_.Clear();
-    return rc;
+    held_.ApplyTo(*fileView_);
+    held_.Clear();
+    return SQLITE_OK;
+  }
+
+  // Inside the write transaction: whether another connection committed to
+  // the file since this one last read or wrote it, and changed what it holds.
+  // The data version says whether anyone else committed; only the file's
+  // values say whether that changed anything (a failed write of this
+  // connection's own may move the version too).
+  int LookForChangesOfOthers(bool& elsewhere) {
+    int64_t version = 0;
+    int rc = ReadDataVersion(db_.get(), version);
+    if (rc != SQLITE_OK || version == dataVersion_) return rc;
+    auto now = MakeMemoryPreferenceStore();
+    int skipped = 0;
+    rc = LoadEntries(db_.get(), *now, skipped);
+    if (rc != SQLITE_OK) return rc;
+    dataVersion_ = version;
+    elsewhere = !SameEntries(*now, *fileView_);
+    return SQLITE_OK;
+  }
+
+  // Between writes: the same look, in a read of its own.
+  void LookForAnotherWriter() {
+    lastTry_ = BusyWait::Clock::now();
+    wait_->Begin(waits_.duringPlay);
+    bool elsewhere = false;
+    int rc = Exec(db_.get(), "BEGIN");
+    if (rc == SQLITE_OK) rc = LookForChangesOfOthers(elsewhere);
+    if (!sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "COMMIT");
+    // A read that cannot be made now is tried again later, or at the next write.
+    if (rc == SQLITE_OK && elsewhere) WrittenElsewhere();
   }
 
   int Run(const Change& change) {
@@ -437,6 +564,31 @@ class SqlitePreferenceStore final : public PreferenceStore {
     folderSyncPending_ = false;
   }
 
+  // What of the run's progress the file cannot take now, as the player is told it.
+  const char* TroubleNow() const {
+    switch (mode_) {
+      case Mode::Detached: return detachedTrouble_;
+      case Mode::Waiting: return waitingFor_ == Problem::Full ? TROUBLE_FULL : TROUBLE_LOCKED;
+      case Mode::Writing: break;
+    }
+    if (held_.Empty()) return "";
+    switch (heldProblem_) {
+      case Problem::Full: return TROUBLE_FULL;
+      // Another game's write is over in a moment; one that keeps the file
+      // longer than the game would wait at start-up is worth telling.
+      case Problem::Busy:
+        return BusyWait::Clock::now() - heldSince_ >= waits_.atStart ? TROUBLE_LOCKED : "";
+      default: return TROUBLE_UNWRITABLE;
+    }
+  }
+
+  void UpdateTrouble() {
+    const char* now = TroubleNow();
+    if (trouble_ == now) return;
+    trouble_ = now;
+    if (!closing_) OnTroubleChanged.Raise();
+  }
+
   fs::path file_;
   StoreWaits waits_;
   // Where the busy handler keeps its clock; it outlives the connection.
@@ -445,16 +597,53 @@ class SqlitePreferenceStore final : public PreferenceStore {
   Database db_;
   Statement upsert_, deleteOne_, deleteAll_, checkpoint_;
   std::unique_ptr<PreferenceStore> cache_ = MakeMemoryPreferenceStore();
+  // What the file held when this run last read or wrote it; none while the
+  // run has read nothing of it.
+  std::unique_ptr<PreferenceStore> fileView_;
+  // The connection's data version as of that read or write.
+  int64_t dataVersion_ = 0;
   HeldChanges held_;
   Mode mode_ = Mode::Waiting;
+  // Busy or Full: why the file could not be taken on (Waiting).
+  Problem waitingFor_ = Problem::Busy;
+  // Why the latest write failed, and when the streak of held changes began (Writing).
+  Problem heldProblem_ = Problem::Busy;
+  BusyWait::Clock::time_point heldSince_{};
+  const char* detachedTrouble_ = TROUBLE_UNUSABLE;
+  std::string trouble_;
   BusyWait::Clock::time_point lastTry_{};
   std::string lastError_;
   bool folderSyncPending_ = false;
-  bool lockedAtStart_ = false;
+  bool startedWaiting_ = false;
+  bool elsewhere_ = false;
   bool finished_ = false;
   bool changedAfterFinish_ = false;
   bool lostHeld_ = false;
   bool saved_ = true;
+  bool closing_ = false;
+};
+
+// A store that could not be given any file: it lives in memory, and says so.
+class MemoryOnlyStore final : public PreferenceStore {
+ public:
+  explicit MemoryOnlyStore(const char* trouble) : trouble_(trouble) {}
+
+  bool HasKey(std::string_view key) const override { return values_->HasKey(key); }
+  int GetInt(std::string_view key, int defaultValue) const override { return values_->GetInt(key, defaultValue); }
+  std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+    return values_->GetString(key, defaultValue);
+  }
+  void SetInt(std::string_view key, int value) override { values_->SetInt(key, value); }
+  void SetString(std::string_view key, std::string_view value) override { values_->SetString(key, value); }
+  void DeleteKey(std::string_view key) override { values_->DeleteKey(key); }
+  void DeleteAll() override { values_->DeleteAll(); }
+  void Save() override {}
+  std::vector<PrefEntry> Entries() const override { return values_->Entries(); }
+  std::string Trouble() const override { return trouble_; }
+
+ private:
+  std::unique_ptr<PreferenceStore> values_ = MakeMemoryPreferenceStore();
+  const char* trouble_;
 };
 
 fs::path HomeFolder() {
@@ -472,7 +661,7 @@ fs::path HomeFolder() {
 std::unique_ptr<PreferenceStore> InMemory(const fs::path& file, const std::string& why) {
   LogError("prefs: cannot keep preferences in ", file.empty() ? "any file" : file.string(), ": ",
            why, "; they live in memory for this run only");
-  return MakeMemoryPreferenceStore();
+  return std::make_unique<MemoryOnlyStore>(TROUBLE_UNUSABLE);
 }
 
 }  // namespace
@@ -498,6 +687,9 @@ std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const fs::path& file,
   // SQLite would only say "unable to open database file".
   if (fs::is_directory(file, ec))
     return InMemory(file, "it is a folder; the store is a file, such as " + (file / "prefs.sqlite").string());
+  // Said before anything could wait on it.
+  if (const std::string why = WhyNotAStoreFile(file); !why.empty())
+    return InMemory(file, "it " + why + "; the store must be a regular file");
 
   auto store = std::make_unique<SqlitePreferenceStore>(file, waits);
   store->Open();

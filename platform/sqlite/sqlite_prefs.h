@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/core/prefs.h"
 
@@ -32,6 +33,11 @@ struct StoreWaits {
 // home folder to be found.
 std::filesystem::path DefaultPreferencePath();
 
+// Why `file` cannot be a store's file: "is a named pipe (FIFO)", "is a
+// character device". Empty for a regular file, a link to one, or nothing yet.
+// Looks without opening, so nothing at the path can make it wait.
+std::string WhyNotAStoreFile(const std::filesystem::path& file);
+
 // Opens (or creates) the store at `file`, creating its folder if needed.
 // Every set and delete is committed at once, so a killed game loses nothing
 // it had set. A change the file cannot take yet (another program keeps it
@@ -43,11 +49,21 @@ std::filesystem::path DefaultPreferencePath();
 // A file locked at start-up is waited for; past the wait the game plays on
 // the values it could still read (none, if the lock keeps readers out too)
 // and holds every change of the run until the file frees, writing only the
-// keys the run changed. A file that cannot be written (read-only, or in a
-// folder where its journal cannot be made) is read, and the run's changes
-// live in memory. A file that is corrupt or not a store is renamed aside,
-// never deleted, and the game starts with an empty store. If no file can be
-// used at all, the store lives in memory for this run; each case logs one line.
+// keys the run changed. A disk with no room to open the file is met the same
+// way: the file is read as it lies, and the run's changes are held until
+// there is room. A file that cannot be written (read-only, or in a folder
+// where its journal cannot be made) is read, and the run's changes live in
+// memory. A file that is corrupt or not a store (another program's, or one
+// holding anything but the game's one table) is renamed aside, never
+// deleted, and the game starts with an empty store. Only a regular file (or
+// a link to one) is ever opened, moved aside or created: anything else at
+// the path, and any path no file can be used at, leaves the store in memory
+// for this run. Each case logs one line, and Trouble() tells the player.
+//
+// Nothing is written over another game's writes: once the file holds what
+// another game wrote since this run last read or wrote it (checked before
+// every write, and now and then by CatchUp), the run's changes stay in
+// memory, one line says so, and OnWrittenElsewhere is raised.
 std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem::path& file,
                                                            const StoreWaits& waits = {});
 

@@ -3,6 +3,8 @@
 #include "platform/sqlite/store_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,7 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -33,12 +34,17 @@ constexpr int LAYOUT_VERSION = 1;
 // text like "12" into an integer and change its kind.
 constexpr const char* CREATE_TABLE_SQL =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+// The same table as the file's schema keeps it.
+constexpr const char* STORED_TABLE_SQL =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   const int size = sqlite3_column_bytes(statement, column);
   return bytes ? std::string(bytes, static_cast<size_t>(size)) : std::string();
 }
+
+constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
 
 bool IsCorruption(int code) {
   const int primary = code & 0xff;
@@ -73,9 +79,34 @@ Statement Prepare(sqlite3* db, const char* sql) {
   return Statement(raw);
 }
 
+// SQLite says "disk I/O error" for much of what a full disk does: the index
+// beside the log that cannot grow, a write refused by a quota or by the file
+// size limit (ulimit -f). The error number it keeps is not always the
+// write's own, so a limit in force counts too.
+bool IsDiskFull(sqlite3* db, int code) {
+  const int primary = code & 0xff;
+  if (primary == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE) return true;
+  if (primary != SQLITE_IOERR) return false;
+  const int error = db ? sqlite3_system_errno(db) : 0;
+  if (error == ENOSPC || error == EDQUOT || error == EFBIG) return true;
+  rlimit size{};
+  return (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE) && getrlimit(RLIMIT_FSIZE, &size) == 0 &&
+         size.rlim_cur != RLIM_INFINITY;
+}
+
+std::string KindOf(unsigned mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
 Finding FromError(sqlite3* db, int code) {
   std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
   const int primary = code & 0xff;
+  if (IsDiskFull(db, code)) return {Problem::Full, "the disk is full (" + reason + ")"};
   if (IsCorruption(code)) return {Problem::NotAStore, std::move(reason)};
   if (primary == SQLITE_BUSY) return {Problem::Busy, std::move(reason)};
   if (primary == SQLITE_READONLY) return {Problem::ReadOnly, "cannot be written (" + reason + ")"};
@@ -93,6 +124,13 @@ int Exec(sqlite3* db, const char* sql, Statement* keep) {
 }
 
 namespace {
+
+// A file from outside is read with nothing in its schema trusted to run
+// functions, and with no way for SQL to rewrite the schema itself.
+void Harden(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
 
 int ReadInt(sqlite3* db, const char* sql, int64_t& out) {
   Statement statement;
@@ -120,6 +158,34 @@ bool TableIsOurs(sqlite3* db) {
     if (name == "value") valueOk = type.empty() && pk == 0;
   }
   return columns == 2 && keyOk && valueOk;
+}
+
+// The game's file holds its one table and nothing else: a trigger, view,
+// index or other table is not the game's, and a trigger would run at the
+// game's own writes (one that deletes on every update wipes the player's
+// progress at the first save).
+Finding CheckSchema(sqlite3* db) {
+  Statement statement = Prepare(db, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+  if (!statement) return FromError(db, sqlite3_errcode(db));
+  bool table = false;
+  std::string stranger;
+  int strangers = 0, rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    const std::string type = ColumnText(statement.get(), 0), name = ColumnText(statement.get(), 1);
+    if (type == "table" && name == "prefs" && ColumnText(statement.get(), 2) == STORED_TABLE_SQL) {
+      table = true;
+    } else if (strangers++ == 0) {
+      stranger = Printable(type) + " '" + Printable(name) + "'";
+    }
+  }
+  if (rc != SQLITE_DONE) return FromError(db, rc);
+  if (strangers > 0) {
+    return {Problem::NotAStore, "it holds a " + stranger +
+                                    (strangers > 1 ? " and " + std::to_string(strangers - 1) + " more" : "") +
+                                    " that the game never makes"};
+  }
+  if (!table || !TableIsOurs(db)) return {Problem::NotAStore, "its preference table is missing or malformed"};
+  return {};
 }
 
 // Decides, inside an open transaction, whether the file is a store of ours,
@@ -163,23 +229,36 @@ Finding CheckOrCreateLayout(sqlite3* db, bool create, bool& fresh) {
   if (layoutVersion != LAYOUT_VERSION) {
     return {Problem::NotAStore, "its layout version " + std::to_string(layoutVersion) + " is unknown"};
   }
-  if (!TableIsOurs(db)) return {Problem::NotAStore, "its preference table is missing or malformed"};
-  return {};
+  return CheckSchema(db);
 }
 
 // Reads the fixed header before SQLite touches the file: opening a file
 // SQLite cannot use may still make it replay or delete the logs beside it,
-// and those belong with the file when it is moved aside.
+// and those belong with the file when it is moved aside. Only a regular file
+// is ever opened: a pipe would block the game in `open` for ever, and a
+// device such as /dev/zero would read as a file that is not a store.
 Finding InspectHeader(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};  // missing or unreadable: SQLite creates it or says why
+  struct stat seen {};
+  if (::stat(file.c_str(), &seen) != 0) return {};  // missing or unreachable: SQLite creates it or says why
+  if (!S_ISREG(seen.st_mode)) return {Problem::Unusable, "it is " + KindOf(seen.st_mode) + ", not a file"};
+  // Whatever took the file's place since the look must not block the open either.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};  // unreadable: SQLite says why
+  struct stat opened {};
+  const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino;
   std::array<char, 100> header{};
-  in.read(header.data(), header.size());
-  const std::streamsize got = in.gcount();
+  size_t got = 0;
+  while (same && got < header.size()) {
+    const ssize_t n = ::pread(fd, header.data() + got, header.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (!same) return {Problem::Unusable, "it was replaced by something else while the game opened it"};
   if (got == 0) return {};  // an empty file is a new store
   static constexpr char MAGIC[] = "SQLite format 3";  // with its NUL: 16 bytes
-  if (got < static_cast<std::streamsize>(header.size()) ||
-      std::memcmp(header.data(), MAGIC, sizeof MAGIC) != 0) {
+  if (got < header.size() || std::memcmp(header.data(), MAGIC, sizeof MAGIC) != 0) {
     return {Problem::NotAStore, "it is not an SQLite database"};
   }
   uint32_t id = 0;
@@ -187,6 +266,20 @@ Finding InspectHeader(const fs::path& file) {
   if (id != 0 && id != static_cast<uint32_t>(APPLICATION_ID)) {
     return {Problem::NotAStore, "it is a database of some other program (application id " +
                                     std::to_string(static_cast<int32_t>(id)) + ")"};
+  }
+  return {};
+}
+
+// A log or index beside the store that is not a regular file would block
+// SQLite or be read as a log; SQLite opens those itself, so they are looked
+// at first.
+Finding InspectSideFiles(const fs::path& file) {
+  for (const char* side : SIDE_FILES) {
+    const std::string path = file.string() + side;
+    struct stat link {}, target {};
+    if (::lstat(path.c_str(), &link) != 0) continue;
+    if (::stat(path.c_str(), &target) != 0) return {Problem::Unusable, path + " beside it is a link to nothing"};
+    if (!S_ISREG(target.st_mode)) return {Problem::Unusable, path + " beside it is " + KindOf(target.st_mode)};
   }
   return {};
 }
@@ -199,8 +292,6 @@ std::string UtcStamp() {
   std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
   return text;
 }
-
-constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
 
 // Why a file that is there could be read but not written, if so: SQLite
 // would open it, and fail only at its first write. Empty when it can be.
@@ -238,6 +329,16 @@ bool Taken(const fs::path& path) {
 // Moves the file and the side files SQLite keeps beside it to one free name,
 // so they can still be opened together; returns the new name of the file.
 std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
+  // Only ever a regular file: a device node renamed would be gone from where the system keeps it.
+  for (const fs::path& path : {file, fs::path(file.string() + "-wal"), fs::path(file.string() + "-shm"),
+                               fs::path(file.string() + "-journal")}) {
+    struct stat seen {};
+    if (path != file && ::lstat(path.c_str(), &seen) != 0) continue;
+    if (::stat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) {
+      error = path.string() + " is not a regular file";
+      return std::nullopt;
+    }
+  }
   const std::string base = file.string() + ".corrupt-" + UtcStamp();
   std::string target = base;
   for (int n = 2;; ++n) {
@@ -311,7 +412,6 @@ void WarnSkipped(const fs::path& file, int skipped) {
   }
 }
 
-
 // `target` is a path, or a URI when `flags` has SQLITE_OPEN_URI.
 Reading ReadWithoutWriting(const fs::path& file, const std::string& target, int flags, BusyWait& wait) {
   sqlite3* raw = nullptr;
@@ -319,6 +419,7 @@ Reading ReadWithoutWriting(const fs::path& file, const std::string& target, int 
   Database db(raw);
   if (openRc != SQLITE_OK) return {FromError(db.get(), openRc), nullptr};
   sqlite3_extended_result_codes(db.get(), 1);
+  Harden(db.get());
   sqlite3_busy_handler(db.get(), BusyWait::OnBusy, &wait);
   int rc = Exec(db.get(), "BEGIN");
   if (rc != SQLITE_OK) return {FromError(db.get(), rc), nullptr};
@@ -334,6 +435,33 @@ Reading ReadWithoutWriting(const fs::path& file, const std::string& target, int 
   return {{}, std::move(values)};
 }
 
+// With no write-ahead log beside it (or an empty one), the file is read as
+// it lies, which makes no new file in its folder; a log there holds its
+// latest changes, read through it if at all possible.
+Reading ReadAsItLies(const fs::path& file, BusyWait& wait, std::string& note) {
+  std::error_code ec;
+  const fs::path log = file.string() + "-wal";
+  const bool hasLog = Taken(log) && !(fs::is_regular_file(log, ec) && fs::file_size(log, ec) == 0);
+  Reading reading = ReadWithoutWriting(file, FileUri(file, hasLog ? "mode=ro" : "immutable=1"), SQLITE_OPEN_URI, wait);
+  if (!reading.values && hasLog && reading.finding.problem != Problem::NotAStore) {
+    reading = ReadWithoutWriting(file, FileUri(file, "immutable=1"), SQLITE_OPEN_URI, wait);
+    note = " (but not its latest changes, which are in " + log.string() + ", unreadable without writing)";
+  }
+  return reading;
+}
+
+int ReadDataVersion(sqlite3* db, int64_t& dataVersion) { return ReadInt(db, "PRAGMA data_version", dataVersion); }
+
+int LoadSnapshot(sqlite3* db, PreferenceStore& into, int& skipped, int64_t& dataVersion) {
+  int rc = Exec(db, "BEGIN");
+  if (rc != SQLITE_OK) return rc;
+  rc = LoadEntries(db, into, skipped);
+  if (rc == SQLITE_OK) rc = ReadDataVersion(db, dataVersion);
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+  return rc;
+}
+
 
 Connection Connect(const fs::path& file, BusyWait& wait) {
   Connection c;
@@ -341,6 +469,10 @@ Connection Connect(const fs::path& file, BusyWait& wait) {
   c.newFile = !fs::exists(file, ec);
   if (Finding header = InspectHeader(file); header.problem != Problem::None) {
     c.finding = std::move(header);
+    return c;
+  }
+  if (Finding side = InspectSideFiles(file); side.problem != Problem::None) {
+    c.finding = std::move(side);
     return c;
   }
   if (!c.newFile) {
@@ -358,6 +490,7 @@ Connection Connect(const fs::path& file, BusyWait& wait) {
     return c;
   }
   sqlite3_extended_result_codes(db.get(), 1);
+  Harden(db.get());
   sqlite3_busy_handler(db.get(), BusyWait::OnBusy, &wait);
   // Until the file is known to be ours, closing must not checkpoint a log
   // beside it into it, nor delete that log.
@@ -425,3 +558,15 @@ Connection Connect(const fs::path& file, BusyWait& wait) {
 }
 
 }  // namespace zorvane::store_file
+
+namespace zorvane {
+
+std::string WhyNotAStoreFile(const std::filesystem::path& file) {
+  struct stat seen {};
+  if (::stat(file.c_str(), &seen) == 0) return S_ISREG(seen.st_mode) ? "" : "is " + store_file::KindOf(seen.st_mode);
+  // A link to nothing may still be followed to make a new file; a path that
+  // cannot be looked at is SQLite's to explain.
+  return "";
+}
+
+}  // namespace zorvane

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -34,8 +35,10 @@ Statement Prepare(sqlite3* db, const char* sql);
 int Exec(sqlite3* db, const char* sql, Statement* keep = nullptr);
 
 // Why a file at the store's path could not be taken as it is. Busy: another
-// program keeps it locked; ReadOnly: it can be read but not written.
-enum class Problem { None, NotAStore, Unusable, Busy, ReadOnly };
+// program keeps it locked; ReadOnly: it can be read but not written; Full:
+// the disk (or this program's share of it) has no room for what opening or
+// writing it needs.
+enum class Problem { None, NotAStore, Unusable, Busy, ReadOnly, Full };
 
 struct Finding {
   Problem problem = Problem::None;
@@ -43,6 +46,11 @@ struct Finding {
 };
 
 Finding FromError(sqlite3* db, int code);
+// Whether an error of `db` came from a disk with no room left.
+bool IsDiskFull(sqlite3* db, int code);
+
+// What `mode` names when it is not a regular file: "a named pipe (FIFO)".
+std::string KindOf(unsigned mode);
 
 // A new file's folder entry is only durable once the folder itself is synced.
 void SyncFolder(const std::filesystem::path& folder);
@@ -67,6 +75,17 @@ struct Reading {
 // Reads the store without ever writing to it. `target` is a path, or a URI when
 // `flags` has SQLITE_OPEN_URI; `wait` bounds how long a lock is waited out.
 Reading ReadWithoutWriting(const std::filesystem::path& file, const std::string& target, int flags, BusyWait& wait);
+
+// Reads a store that cannot be written, making no file beside it where it
+// can: through its write-ahead log if one holds changes, else as the file
+// lies. `note` tells what could not be read, if anything.
+Reading ReadAsItLies(const std::filesystem::path& file, BusyWait& wait, std::string& note);
+
+// Reads every entry and the connection's data version in one snapshot; the
+// version changes once another connection commits to the file.
+int LoadSnapshot(sqlite3* db, PreferenceStore& into, int& skipped, int64_t& dataVersion);
+// The data version inside the transaction already open on `db`.
+int ReadDataVersion(sqlite3* db, int64_t& dataVersion);
 
 // A file of ours, open for writing, that has passed every check; `db` is set
 // only when `finding` names no problem.

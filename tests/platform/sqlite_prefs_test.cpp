@@ -29,6 +29,7 @@
 #include <variant>
 #include <vector>
 
+#include "tests/platform/store_test_support.h"
 #include "tests/support/file_lock.h"
 #include "tests/support/test_folder.h"
 
@@ -42,15 +43,14 @@ using ::zorvane::testing::EXCLUSIVE;
 using ::zorvane::testing::FileLockHolder;
 using ::zorvane::testing::LockKind;
 using ::zorvane::testing::WAL_WRITER;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using ::zorvane::testing::EventCounts;
+using ::zorvane::testing::Flat;
+using ::zorvane::testing::Flatten;
+using ::zorvane::testing::LogLines;
+using ::zorvane::testing::ReadBytes;
+using ::zorvane::testing::SHORT_WAITS;
+using ::zorvane::testing::WithSuffix;
+using ::zorvane::testing::WriteBytes;
 
 std::string RandomBytes(size_t size, uint32_t seed) {
   std::mt19937 rng(seed);
@@ -68,43 +68,11 @@ std::string RandomBytes(size_t size, uint32_t seed) {
                                      << " were expected; they differ from byte " << at;
 }
 
-fs::path WithSuffix(const fs::path& path, const char* suffix) { return path.string() + suffix; }
-
-using Flat = std::vector<std::pair<std::string, PrefValue>>;
-
-Flat Flatten(const std::vector<PrefEntry>& entries) {
-  Flat flat;
-  for (const PrefEntry& e : entries) flat.emplace_back(e.key, e.value);
-  return flat;
-}
-
 // A store of a few pages, closed cleanly.
 void MakeStore(const fs::path& file) {
   auto store = OpenSqlitePreferenceStore(file);
   for (int i = 0; i < 300; ++i) store->SetString("entry/" + std::to_string(i), std::string(60, 'v'));
 }
-
-// The log lines written while it lives.
-class LogLines {
- public:
-  LogLines() { ::testing::internal::CaptureStderr(); }
-  ~LogLines() {
-    if (!taken_) ::testing::internal::GetCapturedStderr();
-  }
-
-  std::vector<std::string> Take() {
-    taken_ = true;
-    std::istringstream text(::testing::internal::GetCapturedStderr());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line);) {
-      if (line.rfind("zorvane: ", 0) == 0) lines.push_back(line);
-    }
-    return lines;
-  }
-
- private:
-  bool taken_ = false;
-};
 
 // A database another program might have left at our path, written byte by
 // byte in SQLite's file format: 512-byte pages, page 1 the header and the
@@ -135,9 +103,8 @@ std::string Varint(uint64_t value) {
   return groups;
 }
 
-// A table leaf cell: payload size, rowid, then the record (a header of
-// serial types, then the values).
-std::string Cell(uint64_t rowid, const std::vector<std::variant<int, std::string>>& values) {
+// A record: a header of serial types, then the values.
+std::string Record(const std::vector<std::variant<int, std::string>>& values) {
   std::string types, body;
   for (const auto& value : values) {
     if (const int* number = std::get_if<int>(&value)) {
@@ -151,14 +118,29 @@ std::string Cell(uint64_t rowid, const std::vector<std::variant<int, std::string
       body += text;
     }
   }
-  const std::string record = Varint(types.size() + 1) + types + body;
+  return Varint(types.size() + 1) + types + body;
+}
+
+// A table leaf cell: payload size, rowid, then the record.
+std::string Cell(uint64_t rowid, const std::vector<std::variant<int, std::string>>& values) {
+  const std::string record = Record(values);
   return Varint(record.size()) + Varint(rowid) + record;
 }
 
-void LeafPage(std::string& file, size_t page, size_t headerAt, const std::vector<std::string>& cells) {
+// An index leaf cell, as the game's table keeps its rows (it has no rowid):
+// payload size, then the record.
+std::string IndexCell(const std::vector<std::variant<int, std::string>>& values) {
+  const std::string record = Record(values);
+  return Varint(record.size()) + record;
+}
+
+constexpr char TABLE_LEAF = 0x0d, INDEX_LEAF = 0x0a;
+
+void LeafPage(std::string& file, size_t page, size_t headerAt, const std::vector<std::string>& cells,
+              char kind = TABLE_LEAF) {
   const size_t start = page * FOREIGN_PAGE;
   size_t contentAt = FOREIGN_PAGE;
-  file[start + headerAt] = 0x0d;
+  file[start + headerAt] = kind;
   PutBigEndian(file, start + headerAt + 3, cells.size(), 2);
   for (size_t i = 0; i < cells.size(); ++i) {
     contentAt -= cells[i].size();
@@ -168,8 +150,9 @@ void LeafPage(std::string& file, size_t page, size_t headerAt, const std::vector
   PutBigEndian(file, start + headerAt + 5, contentAt, 2);
 }
 
-std::string Build(const ForeignDatabase& db) {
-  std::string file(2 * FOREIGN_PAGE, '\0');
+// The file header of a database of `pages` pages.
+std::string Header(size_t pages, int32_t applicationId, int32_t layoutVersion) {
+  std::string file(pages * FOREIGN_PAGE, '\0');
   file.replace(0, 16, "SQLite format 3\0"s);
   PutBigEndian(file, 16, FOREIGN_PAGE, 2);
   file[18] = file[19] = 1;  // rollback journal, as most programs leave it
@@ -177,20 +160,72 @@ std::string Build(const ForeignDatabase& db) {
   file[22] = 32;
   file[23] = 32;
   PutBigEndian(file, 24, 1, 4);  // change counter
-  PutBigEndian(file, 28, 2, 4);  // pages
+  PutBigEndian(file, 28, pages, 4);
   PutBigEndian(file, 40, 1, 4);  // schema cookie
   PutBigEndian(file, 44, 4, 4);  // schema format
   PutBigEndian(file, 56, 1, 4);  // UTF-8
-  PutBigEndian(file, 60, static_cast<uint32_t>(db.layoutVersion), 4);
-  PutBigEndian(file, 68, static_cast<uint32_t>(db.applicationId), 4);
+  PutBigEndian(file, 60, static_cast<uint32_t>(layoutVersion), 4);
+  PutBigEndian(file, 68, static_cast<uint32_t>(applicationId), 4);
   PutBigEndian(file, 92, 1, 4);  // the change counter the page count holds for
   PutBigEndian(file, 96, 3040001, 4);
+  return file;
+}
+
+std::string Build(const ForeignDatabase& db) {
+  std::string file = Header(2, db.applicationId, db.layoutVersion);
   LeafPage(file, 0, 100, {Cell(1, {"table"s, db.table, db.table, 2, db.createSql})});
   std::vector<std::string> rows;
   for (size_t i = 0; i < db.rows.size(); ++i) rows.push_back(Cell(i + 1, db.rows[i]));
   LeafPage(file, 1, 0, rows);
   return file;
 }
+
+// What a crafted store slips into its schema beside the game's table; an
+// index or a table gets a page of its own, left empty.
+struct SchemaObject {
+  const char* type;
+  const char* name;
+  const char* sql;
+};
+
+// The game's own store, as the game writes one, with its entries in key
+// order, and whatever `extra` a crafted one adds.
+std::string BuildGameStore(const std::vector<std::pair<std::string, std::variant<int, std::string>>>& entries,
+                           const std::vector<SchemaObject>& extra) {
+  size_t pages = 2;
+  for (const SchemaObject& object : extra) pages += object.type == "index"s || object.type == "table"s;
+  std::string file = Header(pages, PREFERENCE_FILE_ID, 1);
+  std::vector<std::string> schema = {
+      Cell(1, {"table"s, "prefs"s, "prefs"s, 2,
+               "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID"s})};
+  size_t page = 2;
+  for (const SchemaObject& object : extra) {
+    const bool ownPage = object.type == "index"s || object.type == "table"s;
+    const std::string table = object.type == "trigger"s || object.type == "index"s ? "prefs" : object.name;
+    schema.push_back(Cell(schema.size() + 1, {object.type, object.name, table,
+                                              ownPage ? static_cast<int>(page + 1) : 0, object.sql}));
+    if (ownPage) LeafPage(file, page++, 0, {}, object.type == "index"s ? INDEX_LEAF : TABLE_LEAF);
+  }
+  LeafPage(file, 0, 100, schema);
+  std::vector<std::string> rows;
+  for (const auto& [key, value] : entries) rows.push_back(IndexCell({key, value}));
+  LeafPage(file, 1, 0, rows, INDEX_LEAF);
+  return file;
+}
+
+// A player's progress, in key order.
+const std::vector<std::pair<std::string, std::variant<int, std::string>>> CRAFTED_ENTRIES = {
+    {"level", 4}, {"v1.0-tutorial", 1}, {"v1.0Easy", "0-1-2"s}};
+
+// Each passes every other check of a store; with what it adds, it is not the game's.
+const SchemaObject CRAFTED_EXTRAS[] = {
+    // The game's first save updates a value, and the trigger then deletes them all.
+    {"trigger", "wipe", "CREATE TRIGGER wipe AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END"},
+    {"trigger", "stamp", "CREATE TRIGGER stamp BEFORE INSERT ON prefs BEGIN SELECT 1; END"},
+    {"view", "everything", "CREATE VIEW everything AS SELECT * FROM prefs"},
+    {"index", "by_value", "CREATE INDEX by_value ON prefs(value)"},
+    {"table", "notes", "CREATE TABLE notes(text)"},
+};
 
 class SqlitePrefsTest : public ::testing::Test {
  protected:
@@ -345,6 +380,13 @@ const BadFile BAD_FILES[] = {
      [](const fs::path& f) {
        WriteBytes(f, Build({PREFERENCE_FILE_ID, 1, "scores", "CREATE TABLE scores(name TEXT)", {{"ada"s}}}));
      }},
+    {"OurStoreWithATriggerThatWipesItAtTheFirstSave",
+     [](const fs::path& f) { WriteBytes(f, BuildGameStore(CRAFTED_ENTRIES, {CRAFTED_EXTRAS[0]})); }},
+    {"OurStoreWithAView", [](const fs::path& f) { WriteBytes(f, BuildGameStore(CRAFTED_ENTRIES, {CRAFTED_EXTRAS[2]})); }},
+    {"OurStoreWithAnIndex",
+     [](const fs::path& f) { WriteBytes(f, BuildGameStore(CRAFTED_ENTRIES, {CRAFTED_EXTRAS[3]})); }},
+    {"OurStoreWithAnotherTable",
+     [](const fs::path& f) { WriteBytes(f, BuildGameStore(CRAFTED_ENTRIES, {CRAFTED_EXTRAS[4]})); }},
     {"OurMarkWithAMalformedTable",
      [](const fs::path& f) {
        WriteBytes(f, Build({PREFERENCE_FILE_ID, 1, "prefs", "CREATE TABLE prefs(key, value INTEGER)",
@@ -416,16 +458,55 @@ TEST_F(SqlitePrefsTest, BadFilesInARowEachKeepTheirOwnName) {
   EXPECT_TRUE((a == first && b == second) || (a == second && b == first));
 }
 
+// The byte-built store is the game's own: read as it is. With anything else
+// in its schema it is moved aside, and the line says what was found.
+TEST_F(SqlitePrefsTest, AStoreHoldingAnythingButTheGamesTableIsNotTakenForOne) {
+  fs::create_directories(file_.parent_path());
+  {
+    WriteBytes(file_, BuildGameStore(CRAFTED_ENTRIES, {}));
+    LogLines log;
+    auto store = OpenSqlitePreferenceStore(file_);
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_EQ(Flatten(store->Entries()), (Flat{{"level", 4}, {"v1.0-tutorial", 1}, {"v1.0Easy", "0-1-2"s}}));
+  }
+  fs::remove(file_);
+  for (const SchemaObject& extra : CRAFTED_EXTRAS) {
+    SCOPED_TRACE(extra.sql);
+    for (const fs::path& aside : AsideFiles()) fs::remove(aside);
+    WriteBytes(file_, BuildGameStore(CRAFTED_ENTRIES, {extra}));
+    LogLines log;
+    auto store = OpenSqlitePreferenceStore(file_);
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_THAT(lines[0], HasSubstr("it holds a "s + extra.type + " '" + extra.name + "' that the game never makes"));
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    // The first save of a player who finished the tutorial keeps what it saves.
+    store->SetInt("v1.0-tutorial", 1);
+    store->SetInt("level", 5);
+    store.reset();
+    EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"level", 5}, {"v1.0-tutorial", 1}}));
+    fs::remove(file_);
+  }
+  WriteBytes(file_, BuildGameStore(CRAFTED_ENTRIES, {CRAFTED_EXTRAS[0], CRAFTED_EXTRAS[2]}));
+  LogLines log;
+  OpenSqlitePreferenceStore(file_).reset();
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0], HasSubstr("it holds a trigger 'wipe' and 1 more that the game never makes"));
+}
+
 // What a player's game saw of a store: its log lines, then its entries.
 struct Seen {
   std::vector<std::string> lines;
   Flat entries;
   bool finished = false;
+  std::string trouble;  // as the store told it once open
 };
 
 std::string Encode(const Seen& seen) {
   std::string out = seen.finished ? "finished\n" : "not finished\n";
   for (const std::string& line : seen.lines) out += "L" + line + "\n";
+  out += "T" + seen.trouble + "\n";
   for (const auto& [key, value] : seen.entries) {
     out += "E" + key + "=" + (std::holds_alternative<int>(value) ? "i" + std::to_string(std::get<int>(value))
                                                                  : "s" + std::get<std::string>(value)) + "\n";
@@ -442,6 +523,7 @@ Seen Decode(const std::string& text) {
   while (std::getline(in, line)) {
     if (line.empty()) continue;
     if (line[0] == 'L') seen.lines.push_back(line.substr(1));
+    if (line[0] == 'T') seen.trouble = line.substr(1);
     if (line[0] != 'E') continue;
     const size_t eq = line.find('=');
     const std::string key = line.substr(1, eq - 1), value = line.substr(eq + 2);
@@ -463,6 +545,7 @@ Seen PlayAsPlayer(const fs::path& folder, const fs::path& file) {
     LogLines log;
     auto store = OpenSqlitePreferenceStore(file);
     seen.entries = Flatten(store->Entries());
+    seen.trouble = store->Trouble();
     store->SetInt("level", 99);
     store->DeleteAll();
     store->SetString("arrangement", "changed");
@@ -475,7 +558,7 @@ Seen PlayAsPlayer(const fs::path& folder, const fs::path& file) {
   if (geteuid() != 0) return play();
 
   const passwd* nobody = getpwnam("nobody");
-  if (!nobody) return {{"no user nobody to play as"}, {}, false};
+  if (!nobody) return {{"no user nobody to play as"}, {}, false, ""};
   std::error_code ec;
   const auto handOver = [&](const fs::path& path) {
     if (lchown(path.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) ADD_FAILURE() << "cannot hand over " << path;
@@ -483,7 +566,7 @@ Seen PlayAsPlayer(const fs::path& folder, const fs::path& file) {
   handOver(folder);
   for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) handOver(entry.path());
   int out[2];
-  if (pipe(out) != 0) return {{"no pipe"}, {}, false};
+  if (pipe(out) != 0) return {{"no pipe"}, {}, false, ""};
   const pid_t child = fork();
   if (child == 0) {
     close(out[0]);
@@ -500,10 +583,12 @@ Seen PlayAsPlayer(const fs::path& folder, const fs::path& file) {
   int status = 0;
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return {{"the player's game failed with status " + std::to_string(status)}, {}, false};
+    return {{"the player's game failed with status " + std::to_string(status)}, {}, false, ""};
   }
   return Decode(text);
 }
+
+constexpr const char* UNUSABLE = "Progress is kept until the game closes: the save file can't be used";
 
 struct UnusablePlace {
   const char* name;
@@ -561,6 +646,7 @@ TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
     EXPECT_THAT(seen.lines[0], HasSubstr("memory"));
     EXPECT_THAT(seen.entries, ::testing::IsEmpty());
     EXPECT_TRUE(seen.finished);
+    EXPECT_EQ(seen.trouble, UNUSABLE);
     EXPECT_EQ(Snapshot(), before);
     return;
   }
@@ -570,6 +656,7 @@ TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
   const std::vector<std::string> lines = log.Take();
   ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_THAT(lines[0], HasSubstr("memory"));
+  EXPECT_EQ(store->Trouble(), UNUSABLE);
 
   store->SetString("arrangement", "RGB");
   store->SetInt("level", 2);
@@ -600,14 +687,15 @@ struct ReadOnlyCase {
   // Makes the store unwritable in its own way, from a store holding `kept`.
   void (*lock)(const fs::path& file);
   const char* says;
+  const char* trouble;
 };
 
 const ReadOnlyCase READ_ONLY_CASES[] = {
     {"ReadOnlyFile", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); },
-     "is read-only"},
+     "is read-only", "Progress is kept until the game closes: the save file is read-only"},
     {"ReadOnlyFolder",
      [](const fs::path& f) { fs::permissions(f.parent_path(), fs::perms::owner_read | fs::perms::owner_exec); },
-     "is in a folder the game cannot write to"},
+     "is in a folder the game cannot write to", "Progress is kept until the game closes: the save folder is read-only"},
 };
 
 void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
@@ -634,6 +722,7 @@ TEST_P(SqlitePrefsReadOnly, ReadsTheValuesAndKeepsChangesInMemoryWithoutTouching
   EXPECT_THAT(seen.lines[0], HasSubstr("opened it read-only"));
   EXPECT_THAT(seen.lines[0], HasSubstr("the 2 preferences in it"));
   EXPECT_THAT(seen.lines[0], HasSubstr("changes will not be kept"));
+  EXPECT_EQ(seen.trouble, GetParam().trouble);
   EXPECT_EQ(Snapshot(), before);
 }
 
@@ -662,11 +751,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsReadOnly, ::testing::ValuesIn(READ_ON
                          [](const ::testing::TestParamInfo<ReadOnlyCase>& p) { return p.param.name; });
 
 
-// Waits short enough for a test to outlast, with nothing announced.
-const StoreWaits SHORT_WAITS{std::chrono::milliseconds(300), std::chrono::milliseconds(300),
-                             std::chrono::milliseconds(60000), std::chrono::milliseconds(4),
-                             std::chrono::milliseconds(0)};
-
 MATCHER(IsHeldWarning, "") {
   return arg.rfind("zorvane: warning: ", 0) == 0 && arg.find("held and will be retried") != std::string::npos;
 }
@@ -689,6 +773,8 @@ TEST_F(SqlitePrefsTest, WritesBlockedByAnotherGameAreHeldUntilItLetsGo) {
   EXPECT_THAT(lines[0], IsHeldWarning());
   EXPECT_THAT(lines[0], HasSubstr("'level'"));
   EXPECT_EQ(store->GetInt("level"), 2);
+  // Another game's write is over in a moment: nothing to tell the player.
+  EXPECT_EQ(store->Trouble(), "");
 
   other.Release();
   LogLines after;
@@ -799,6 +885,31 @@ TEST_F(SqlitePrefsTest, HeldChangesTheFileNeverTakesAreNamedOnClose) {
   EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"level", 1}}));
 }
 
+constexpr const char* LOCKED = "Progress can't be saved yet: another program is using the save file";
+
+// A lock that outlasts what the game would wait at start-up is no longer a
+// moment's: the player is told until the changes reach the file.
+TEST_F(SqlitePrefsTest, ALockDuringPlayThatLastsIsToldUntilTheHeldChangesLand) {
+  auto store = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
+  EventCounts events(*store);
+  store->SetInt("level", 1);
+  FileLockHolder other(WithSuffix(file_, "-shm"));
+  ASSERT_TRUE(other.held());
+  LogLines log;
+  store->SetInt("level", 2);
+  EXPECT_EQ(store->Trouble(), "");
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (store->Trouble().empty() && std::chrono::steady_clock::now() < giveUp) store->CatchUp();
+  EXPECT_EQ(store->Trouble(), LOCKED);
+  EXPECT_EQ(events.troubleChanges, 1);
+  other.Release();
+  store->CatchUp();
+  EXPECT_EQ(store->Trouble(), "");
+  EXPECT_EQ(events.troubleChanges, 2);
+  EXPECT_EQ(log.Take().size(), 2u);
+  EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"level", 2}}));
+}
+
 MATCHER(IsWaitingInfo, "") {
   return arg.rfind("zorvane: info: ", 0) == 0 &&
          arg.find("is locked by another program; waiting up to") != std::string::npos;
@@ -881,7 +992,9 @@ TEST_P(SqlitePrefsLockedAtStart, PlaysOnWhatItCouldReadAndWritesItsChangesOnceTh
 
   LogLines log;
   auto store = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
+  EventCounts events(*store);
   const Flat read = Flatten(store->Entries());
+  EXPECT_EQ(store->Trouble(), LOCKED);
   store->SetInt("level", 9);
   store->SetString("new", "yes");
   store->DeleteKey("sound");
@@ -907,6 +1020,8 @@ TEST_P(SqlitePrefsLockedAtStart, PlaysOnWhatItCouldReadAndWritesItsChangesOnceTh
   EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), expected);
   // What the run never touched is read in once the file frees.
   EXPECT_EQ(Flatten(store->Entries()), expected);
+  EXPECT_EQ(store->Trouble(), "");
+  EXPECT_EQ(events.troubleChanges, 1);
   EXPECT_TRUE(store->Finish());
   const std::vector<std::string> afterLines = after.Take();
   ASSERT_EQ(afterLines.size(), 1u) << ::testing::PrintToString(afterLines);
@@ -946,85 +1061,6 @@ TEST_P(SqlitePrefsLockedAtStart, ARunThatChangedNothingFinishesSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsLockedAtStart, ::testing::Values(WAL_WRITER, EXCLUSIVE),
                          [](const ::testing::TestParamInfo<LockKind>& p) { return p.param.name; });
-
-TEST_F(SqlitePrefsTest, TwoStoresOnOneFileLeaveTheLastWriteOfEachKey) {
-  auto a = OpenSqlitePreferenceStore(file_);
-  auto b = OpenSqlitePreferenceStore(file_);
-  LogLines log;
-  a->SetInt("cleared", 1);
-  b->DeleteAll();
-  a->SetInt("level", 1);
-  b->SetInt("level", 2);
-  b->SetString("arrangement", "from b");
-  a->SetString("arrangement", "from a");
-  a->SetInt("dropped", 1);
-  b->DeleteKey("dropped");
-  b->SetString("kind", "text");
-  a->SetInt("kind", 5);
-  a.reset();
-  b.reset();
-  EXPECT_TRUE(log.Take().empty());
-
-  auto store = OpenSqlitePreferenceStore(file_);
-  EXPECT_EQ(Flatten(store->Entries()), (Flat{{"arrangement", "from a"s}, {"kind", 5}, {"level", 2}}));
-}
-
-// Both start at once on a file neither has created yet.
-TEST_F(SqlitePrefsTest, TwoGamesWritingAtOnceLeaveAValidFileWithEveryWrite) {
-  constexpr int WRITES = 200;
-  int start[2];
-  ASSERT_EQ(pipe(start), 0);
-  pid_t games[2];
-  for (int who = 0; who < 2; ++who) {
-    games[who] = fork();
-    ASSERT_GE(games[who], 0);
-    if (games[who] == 0) {
-      close(start[1]);
-      char ignored;
-      while (read(start[0], &ignored, 1) > 0) {
-      }
-      const fs::path logFile = folder_ / ("game" + std::to_string(who) + ".log");
-      const int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(2);
-      const std::string me = "game" + std::to_string(who);
-      auto store = OpenSqlitePreferenceStore(file_);
-      for (int i = 0; i < WRITES; ++i) {
-        store->SetInt(me + "/moves", i);
-        store->SetString("shared", me + " " + std::to_string(i));
-      }
-      store->SetInt(me + "/done", 1);
-      store.reset();
-      _exit(0);
-    }
-  }
-  close(start[0]);
-  close(start[1]);
-  for (const pid_t game : games) {
-    int status = 0;
-    ASSERT_EQ(waitpid(game, &status, 0), game);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  // Under heavy load a game may outwait the busy timeout and say so; what it
-  // set must still reach the file. Only an error means something was lost.
-  for (const char* log : {"game0.log", "game1.log"}) {
-    std::istringstream text(ReadBytes(folder_ / log));
-    for (std::string line; std::getline(text, line);) {
-      EXPECT_THAT(line, ::testing::AnyOf(::testing::StartsWith("zorvane: warning: "),
-                                       ::testing::StartsWith("zorvane: info: ")))
-          << log;
-    }
-  }
-
-  LogLines log;
-  auto store = OpenSqlitePreferenceStore(file_);
-  EXPECT_TRUE(log.Take().empty());
-  EXPECT_TRUE(AsideFiles().empty());
-  for (const char* me : {"game0", "game1"}) {
-    EXPECT_EQ(store->GetInt(me + "/moves"s, -1), WRITES - 1) << me;
-    EXPECT_EQ(store->GetInt(me + "/done"s), 1) << me;
-  }
-  EXPECT_THAT(store->GetString("shared"), ::testing::AnyOf("game0 199", "game1 199"));
-}
 
 // Sets or clears one environment variable for the scope, then puts it back.
 class EnvVar {

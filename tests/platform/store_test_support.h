@@ -1,0 +1,147 @@
+// What the store tests share: file bytes, entries as plain pairs, the log
+// lines a store writes, short waits, and a game played in a child process.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/prefs.h"
+#include "platform/sqlite/sqlite_prefs.h"
+
+namespace zorvane::testing {
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
+  return path.string() + suffix;
+}
+
+using Flat = std::vector<std::pair<std::string, PrefValue>>;
+
+inline Flat Flatten(const std::vector<PrefEntry>& entries) {
+  Flat flat;
+  for (const PrefEntry& e : entries) flat.emplace_back(e.key, e.value);
+  return flat;
+}
+
+// The "zorvane: " lines of a text, one each.
+inline std::vector<std::string> GameLines(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("zorvane: ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The log lines written while it lives.
+class LogLines {
+ public:
+  LogLines() { ::testing::internal::CaptureStderr(); }
+  ~LogLines() {
+    if (!taken_) ::testing::internal::GetCapturedStderr();
+  }
+
+  std::vector<std::string> Take() {
+    taken_ = true;
+    return GameLines(::testing::internal::GetCapturedStderr());
+  }
+
+ private:
+  bool taken_ = false;
+};
+
+// Waits short enough for a test to outlast, with nothing announced.
+inline const StoreWaits SHORT_WAITS{std::chrono::milliseconds(300), std::chrono::milliseconds(300),
+                                    std::chrono::milliseconds(60000), std::chrono::milliseconds(4),
+                                    std::chrono::milliseconds(0)};
+
+// Counts the raises of a store's events while it lives.
+struct EventCounts {
+  explicit EventCounts(PreferenceStore& store) : store_(store) {
+    troubleSub_ = store.OnTroubleChanged.Subscribe([this] { ++troubleChanges; });
+    elsewhereSub_ = store.OnWrittenElsewhere.Subscribe([this] { ++writtenElsewhere; });
+  }
+  ~EventCounts() {
+    store_.OnTroubleChanged.Unsubscribe(troubleSub_);
+    store_.OnWrittenElsewhere.Unsubscribe(elsewhereSub_);
+  }
+  EventCounts(const EventCounts&) = delete;
+  EventCounts& operator=(const EventCounts&) = delete;
+
+  int troubleChanges = 0;
+  int writtenElsewhere = 0;
+
+ private:
+  PreferenceStore& store_;
+  Subscription troubleSub_, elsewhereSub_;
+};
+
+// What a game played in a child process said: its log lines, and the text
+// it handed back.
+struct ChildRun {
+  bool exited = false;
+  std::vector<std::string> lines;
+  std::string result;
+};
+
+// Plays `play` in a child process, whose stderr goes to a pipe rather than
+// a file (a game whose files cannot grow could not write a capture file);
+// what `play` gives back comes through a pipe of its own.
+inline ChildRun PlayInChild(const std::function<std::string()>& play) {
+  int err[2], out[2];
+  if (pipe(err) != 0 || pipe(out) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    close(err[0]);
+    close(out[0]);
+    if (dup2(err[1], STDERR_FILENO) < 0) _exit(2);
+    const std::string text = play();
+    size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t n = write(out[1], text.data() + done, text.size() - done);
+      if (n <= 0) _exit(3);
+      done += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(err[1]);
+  close(out[1]);
+  const auto drain = [](int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+    close(fd);
+    return text;
+  };
+  // The log first: the child only writes its result as it ends, a few bytes a pipe always takes.
+  ChildRun run;
+  run.lines = GameLines(drain(err[0]));
+  run.result = drain(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+}  // namespace zorvane::testing
