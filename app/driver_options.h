@@ -68,7 +68,8 @@ inline constexpr int DEFAULT_WINDOW_WIDTH = 540;
 inline constexpr int DEFAULT_WINDOW_HEIGHT = 960;
 
 // The exit status of a run whose preference changes did not all reach the
-// store (another program kept it locked past every wait); it outranks 1.
+// store (another program kept it locked past every wait, the disk had no
+// room, or another game wrote to it meanwhile); it outranks 1.
 inline constexpr int EXIT_PREFS_NOT_SAVED = 3;
 
 inline constexpr double REPLAY_TAIL_SECONDS = 2;

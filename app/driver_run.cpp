@@ -183,6 +183,10 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   if (std::error_code ec; !o.prefsPath.empty() && std::filesystem::is_directory(o.prefsPath, ec))
     return Refuse("--prefs: " + Quoted(o.prefsPath) + " is a folder; --prefs wants the path of a store file, such as " +
                   Quoted((std::filesystem::path(o.prefsPath) / "prefs.sqlite").string()));
+  // A pipe would hold the run up for ever, and a device would be taken for a broken store.
+  if (!o.prefsPath.empty())
+    if (const std::string why = WhyNotAStoreFile(o.prefsPath); !why.empty())
+      return Refuse("--prefs: " + Quoted(o.prefsPath) + " " + why + "; --prefs wants the path of a store file");
 
   if (!o.dumpLayoutPath.empty())
     if (std::string why = CheckOutputPath(o.dumpLayoutPath); !why.empty()) return Refuse("--dump-layout: " + why);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/ui_names.h"
+#include "tests/support/filled_pipe.h"
 #include "tests/support/process.h"
 #include "tests/support/start_tap.h"
 #include "tests/driver/json_reader.h"
@@ -127,6 +128,9 @@ TEST_F(DriverRun, RefusedRunsNameTheProblemAndWriteNothing) {
   const std::string backwards = WriteInput("backwards.txt", "0.5 down 1 2\n0.7 move 1 2\n0.07 up 1 2\n");
   const std::string aDay = WriteInput("day.txt", "0.5 down 1 2\n86400 up 1 2\n");
   const std::string longPlay = WriteInput("long.txt", "0.5 down 1 2\n9999 up 1 2\n");
+  // A run on a pipe used to wait in its open for ever, before a word.
+  const ::zorvane::testing::FilledPipe pipe(In("pipe.sqlite"));
+  ASSERT_TRUE(pipe.made());
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -144,6 +148,8 @@ TEST_F(DriverRun, RefusedRunsNameTheProblemAndWriteNothing) {
       {{"--prefs", work().string()},
        "--prefs: '" + work().string() + "' is a folder; --prefs wants the path of a store file, such as '" +
            (work() / "prefs.sqlite").string() + "'"},
+      {{"--prefs", In("pipe.sqlite")},
+       "--prefs: '" + In("pipe.sqlite") + "' is a named pipe (FIFO); --prefs wants the path of a store file"},
       // Runs too long to start: past a day of game time, or past ten million frames.
       {{"--replay", aDay}, "the replay's end at 86400 s plus its 2 s tail runs past the longest run"},
       {{"--replay", aDay, "--fps", "1000", "--seconds", "86400"}, "--seconds 86400 at --fps 1000 is 86400000 frames"},
@@ -169,6 +175,7 @@ TEST_F(DriverRun, RefusedRunsNameTheProblemAndWriteNothing) {
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(WorkFiles(), ::testing::IsEmpty());
   }
+  EXPECT_EQ(fs::symlink_status(In("pipe.sqlite")).type(), fs::file_type::fifo);
 }
 
 TEST_F(DriverRun, HelpPrintsTheFlags) {
