@@ -8,12 +8,18 @@
 // prefix, so no key can take its name; one key a line): the texts that only
 // look like integers. Every other item reads as a text.
 //
-// Every set is written at once. Storage the browser refuses, at the start or
-// at a write (private modes, a full quota), leaves the store playing on from
-// memory, said in one log line.
+// Every set is written at once. Storage the browser refuses at the start
+// (private modes) leaves the store playing on from memory; a write it
+// refuses (a full quota) is held, named in one log line, and tried again at
+// the next write, save, now and then as frames go by, and at Finish. Before
+// each write the item's text is held against what this visit last read or
+// wrote of it: once another tab has changed it, nothing more is written,
+// this visit's changes stay in memory and OnWrittenElsewhere is raised.
+// Trouble() tells the player all of these.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,8 +38,8 @@ class TextItems {
   virtual ~TextItems() = default;
   // Every item whose name starts with `prefix`, or false when storage is refused.
   virtual bool List(std::string_view prefix, std::vector<std::pair<std::string, std::string>>* items) = 0;
-  // The item's text; false when it is absent or storage is refused.
-  virtual bool Get(std::string_view name, std::string* text) = 0;
+  // The item's text, none when it is absent; false when storage is refused.
+  virtual bool Get(std::string_view name, std::optional<std::string>* text) = 0;
   virtual bool Set(std::string_view name, std::string_view text) = 0;
   virtual bool Remove(std::string_view name) = 0;
 };

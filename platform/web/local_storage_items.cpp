@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 
 namespace zorvane {
@@ -79,9 +80,10 @@ class LocalStorageItems final : public TextItems {
     return true;
   }
 
-  bool Get(std::string_view name, std::string* text) override {
-    if (zv_storage_get(std::string(name).c_str()) != 1) return false;
-    *text = Text(0);
+  bool Get(std::string_view name, std::optional<std::string>* text) override {
+    const int found = zv_storage_get(std::string(name).c_str());
+    if (found == -2) return false;
+    *text = found == 1 ? std::optional<std::string>(Text(0)) : std::nullopt;
     return true;
   }
 

@@ -1,5 +1,5 @@
-// What the store tests share: file bytes, entries as plain pairs, the log
-// lines a store writes, short waits, and a game played in a child process.
+// What the SQLite store tests share: file bytes, entries as plain pairs,
+// short waits, and a game played in a child process.
 #pragma once
 
 #include <sys/wait.h>
@@ -19,6 +19,8 @@
 
 #include "platform/core/prefs.h"
 #include "platform/sqlite/sqlite_prefs.h"
+#include "tests/support/log_lines.h"
+#include "tests/support/store_events.h"
 
 namespace zorvane::testing {
 
@@ -43,58 +45,10 @@ inline Flat Flatten(const std::vector<PrefEntry>& entries) {
   return flat;
 }
 
-// The "zorvane: " lines of a text, one each.
-inline std::vector<std::string> GameLines(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("zorvane: ", 0) == 0) lines.push_back(line);
-  }
-  return lines;
-}
-
-// The log lines written while it lives.
-class LogLines {
- public:
-  LogLines() { ::testing::internal::CaptureStderr(); }
-  ~LogLines() {
-    if (!taken_) ::testing::internal::GetCapturedStderr();
-  }
-
-  std::vector<std::string> Take() {
-    taken_ = true;
-    return GameLines(::testing::internal::GetCapturedStderr());
-  }
-
- private:
-  bool taken_ = false;
-};
-
 // Waits short enough for a test to outlast, with nothing announced.
 inline const StoreWaits SHORT_WAITS{std::chrono::milliseconds(300), std::chrono::milliseconds(300),
                                     std::chrono::milliseconds(60000), std::chrono::milliseconds(4),
                                     std::chrono::milliseconds(0)};
-
-// Counts the raises of a store's events while it lives.
-struct EventCounts {
-  explicit EventCounts(PreferenceStore& store) : store_(store) {
-    troubleSub_ = store.OnTroubleChanged.Subscribe([this] { ++troubleChanges; });
-    elsewhereSub_ = store.OnWrittenElsewhere.Subscribe([this] { ++writtenElsewhere; });
-  }
-  ~EventCounts() {
-    store_.OnTroubleChanged.Unsubscribe(troubleSub_);
-    store_.OnWrittenElsewhere.Unsubscribe(elsewhereSub_);
-  }
-  EventCounts(const EventCounts&) = delete;
-  EventCounts& operator=(const EventCounts&) = delete;
-
-  int troubleChanges = 0;
-  int writtenElsewhere = 0;
-
- private:
-  PreferenceStore& store_;
-  Subscription troubleSub_, elsewhereSub_;
-};
 
 // What a game played in a child process said: its log lines, and the text
 // it handed back.

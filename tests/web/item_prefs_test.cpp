@@ -5,19 +5,33 @@
 
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <map>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+
+#include "tests/support/log_lines.h"
+#include "tests/support/store_events.h"
 
 namespace zorvane {
 namespace {
 
-// The page's storage, shared by every store opened on it; it can refuse
-// everything (a private window) or only writes (a full quota).
+using ::testing::HasSubstr;
+using ::zorvane::testing::EventCounts;
+using ::zorvane::testing::LogLines;
+
+// The page's storage, shared by every store opened on it (another tab opens
+// one too); it can refuse everything (a private window), only writes (a
+// full quota), or writes of some items only.
 struct Storage {
   std::map<std::string, std::string, std::less<>> items;
   bool refuseAll = false;
   bool refuseWrites = false;
+  std::set<std::string, std::less<>> refused;
   int writes = 0;
 };
 
@@ -30,20 +44,20 @@ class FakeItems final : public TextItems {
       if (name.starts_with(prefix)) out->emplace_back(name, text);
     return true;
   }
-  bool Get(std::string_view name, std::string* text) override {
+  bool Get(std::string_view name, std::optional<std::string>* text) override {
+    if (s_.refuseAll) return false;
     const auto it = s_.items.find(name);
-    if (s_.refuseAll || it == s_.items.end()) return false;
-    *text = it->second;
+    *text = it == s_.items.end() ? std::nullopt : std::optional<std::string>(it->second);
     return true;
   }
   bool Set(std::string_view name, std::string_view text) override {
-    if (s_.refuseAll || s_.refuseWrites) return false;
+    if (s_.refuseAll || s_.refuseWrites || s_.refused.count(name)) return false;
     ++s_.writes;
     s_.items[std::string(name)] = std::string(text);
     return true;
   }
   bool Remove(std::string_view name) override {
-    if (s_.refuseAll || s_.refuseWrites) return false;
+    if (s_.refuseAll || s_.refuseWrites || s_.refused.count(name)) return false;
     const auto it = s_.items.find(name);
     if (it != s_.items.end()) s_.items.erase(it);
     return true;
@@ -149,16 +163,166 @@ TEST(ItemPrefs, DeleteAllLeavesNoItemOfTheGame) {
   EXPECT_EQ(s.items.at("other"), "kept");
 }
 
+constexpr const char* REFUSED = "Progress is kept for this visit only: the browser refuses storage";
+constexpr const char* FULL = "Progress can't be saved: the browser's storage is full";
+constexpr const char* ELSEWHERE = "Progress is kept for this visit only: the game was saved in another tab";
+
 TEST(ItemPrefs, RefusedStoragePlaysOnFromMemory) {
   Storage s;
   s.refuseAll = true;
+  LogLines log;
   auto store = Open(s);
   store->SetInt("n", 3);
   store->SetString("t", "x");
   EXPECT_EQ(store->GetInt("n"), 3);
   EXPECT_EQ(store->GetString("t"), "x");
+  EXPECT_EQ(store->Trouble(), REFUSED);
   EXPECT_FALSE(store->Finish());
   EXPECT_TRUE(s.items.empty());
+  EXPECT_EQ(log.Take().size(), 1u);
+}
+
+// What the visit never read, it must not write over: a storage that comes
+// back later still holds the player's progress as it was.
+TEST(ItemPrefs, StorageRefusedAtTheStartIsNotWrittenLater) {
+  Storage s;
+  s.items["zorvane/v1.0-tutorial"] = "1";
+  s.items["zorvane/v1.0Easy"] = "3-1-2";
+  s.refuseAll = true;
+  auto store = Open(s);
+  s.refuseAll = false;
+  store->SetString("v1.0Easy", "0-1-2");
+  store->DeleteAll();
+  store->Save();
+  EXPECT_FALSE(store->Finish());
+  EXPECT_EQ(store->Trouble(), REFUSED);
+  EXPECT_EQ(s.writes, 0);
+  EXPECT_EQ(s.items.size(), 2u);
+  EXPECT_EQ(s.items.at("zorvane/v1.0Easy"), "3-1-2");
+}
+
+struct Landing {
+  const char* name;
+  // What brings the held changes in once the storage has room again.
+  void (*land)(PreferenceStore& store);
+};
+
+const Landing LANDINGS[] = {
+    {"AtTheNextChange", [](PreferenceStore& s) { s.SetInt("moves", 3); }},
+    {"AtSave", [](PreferenceStore& s) { s.Save(); }},
+    // Frames go by with nothing set: the store tries again by itself now and then.
+    {"AsFramesGoBy",
+     [](PreferenceStore& s) {
+       for (int frame = 0; frame < 10000 && !s.Trouble().empty(); ++frame) s.CatchUp();
+     }},
+    {"AtFinish", [](PreferenceStore& s) { EXPECT_TRUE(s.Finish()); }},
+};
+
+void PrintTo(const Landing& c, std::ostream* out) { *out << c.name; }
+
+class ItemPrefsFullQuota : public ::testing::TestWithParam<Landing> {};
+
+// A full quota holds the change, says which it was and that it is tried
+// again, and the store tells the player until it lands.
+TEST_P(ItemPrefsFullQuota, AChangeTheBrowserRefusesIsHeldAndLandsOnceThereIsRoom) {
+  Storage s;
+  auto store = Open(s);
+  EventCounts events(*store);
+  store->SetInt("moves", 1);
+  s.refuseWrites = true;
+  LogLines log;
+  store->SetString("v1.0Easy", "0-1-2");
+  store->SetInt("moves", 2);
+  store->CatchUp();
+  EXPECT_EQ(store->Trouble(), FULL);
+  EXPECT_EQ(events.troubleChanges, 1);
+  EXPECT_EQ(s.items.at("zorvane/moves"), "1");
+  EXPECT_EQ(s.items.count("zorvane/v1.0Easy"), 0u);
+
+  s.refuseWrites = false;
+  GetParam().land(*store);
+  EXPECT_EQ(store->Trouble(), "");
+  EXPECT_EQ(events.troubleChanges, 2);
+  EXPECT_EQ(s.items.at("zorvane/v1.0Easy"), "0-1-2");
+  EXPECT_EQ(s.items.at("zorvane/moves"), GetParam().name == std::string("AtTheNextChange") ? "3" : "2");
+  EXPECT_TRUE(store->Finish());
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], ::testing::StartsWith("zorvane: warning: prefs: the browser refused to store 'v1.0Easy' "
+                                              "(a text of 5 bytes)"));
+  EXPECT_THAT(lines[0], HasSubstr("tried again"));
+  EXPECT_THAT(lines[1], ::testing::StartsWith("zorvane: info: prefs: the changes the browser refused before are "
+                                              "stored now"));
+  EXPECT_EQ(Open(s)->GetInt("moves"), GetParam().name == std::string("AtTheNextChange") ? 3 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Landings, ItemPrefsFullQuota, ::testing::ValuesIn(LANDINGS),
+                         [](const ::testing::TestParamInfo<Landing>& p) { return p.param.name; });
+
+// The line names what was not kept; the arrangement was, and it does not
+// say otherwise.
+TEST(ItemPrefs, ARefusedWriteIsNamedForWhatItWas) {
+  const struct {
+    const char* refused;
+    void (*change)(PreferenceStore& store);
+    const char* says;
+  } cases[] = {
+      {"zorvane/v1.0Easy", [](PreferenceStore& st) { st.SetString("v1.0Easy", "0-1-2"); },
+       "'v1.0Easy' (a text of 5 bytes)"},
+      {"zorvane/moves", [](PreferenceStore& st) { st.SetInt("moves", 4); }, "'moves' (a number)"},
+      {"zorvane/moves", [](PreferenceStore& st) { st.DeleteKey("moves"); }, "the removal of 'moves'"},
+      // The arrangement's item goes in; only the note that it is a text does not.
+      {"zorvane:integer-like-texts", [](PreferenceStore& st) { st.SetString("v1.0Easy", "12"); },
+       "that 'v1.0Easy' holds a text, not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    Storage s;
+    Open(s)->SetInt("moves", 1);
+    s.refused.insert(c.refused);
+    auto store = Open(s);
+    LogLines log;
+    c.change(*store);
+    const std::vector<std::string> lines = log.Take();
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_THAT(lines[0], HasSubstr("refused to store " + std::string(c.says) + " ("));
+    EXPECT_THAT(lines[0], ::testing::Not(HasSubstr("progress lasts until the page closes")));
+    EXPECT_EQ(store->Trouble(), FULL);
+    EXPECT_FALSE(store->Finish());
+  }
+}
+
+// Another tab's store on the same storage: once it has changed an item this
+// visit read, this visit writes nothing more over it.
+TEST(ItemPrefs, AnItemAnotherTabChangedIsNeverWrittenOver) {
+  Storage s;
+  Open(s)->SetString("v1.0Easy", "3-1-2");
+  auto other = Open(s);
+  auto store = Open(s);
+  EventCounts events(*store);
+  LogLines log;
+  // Items the other tab leaves alone, or writes as they were, are no reason to stop.
+  other->SetString("v1.0Easy", "3-1-2");
+  other->SetInt("v1.0-sfx", 0);
+  store->SetInt("v1.0-bgm", 1);
+  EXPECT_EQ(events.writtenElsewhere, 0);
+  EXPECT_EQ(s.items.at("zorvane/v1.0-bgm"), "1");
+
+  other->SetString("v1.0Easy", "2-3-1");
+  store->SetString("v1.0Easy", "1-2-3");
+  EXPECT_EQ(events.writtenElsewhere, 1);
+  EXPECT_EQ(store->Trouble(), ELSEWHERE);
+  store->SetInt("v1.0-hint", 0);
+  store->DeleteAll();
+  EXPECT_EQ(events.writtenElsewhere, 1);
+  EXPECT_TRUE(store->Entries().empty());
+  EXPECT_FALSE(store->Finish());
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], HasSubstr("another tab changed zorvane/v1.0Easy since this one last read or wrote it"));
+  EXPECT_EQ(s.items.at("zorvane/v1.0Easy"), "2-3-1");
+  EXPECT_EQ(s.items.count("zorvane/v1.0-hint"), 0u);
+  EXPECT_EQ(s.items.size(), 3u);
 }
 
 TEST(ItemPrefs, AFullQuotaKeepsTheValueForThisVisit) {
