@@ -81,8 +81,6 @@ class DragHandler {
   ChainScript* PreviousChain() const { return previousChain; }
   bool InputEnabled() const { return inputEnabled; }
   bool InputValid() const { return inputValid; }
-  // A valid touch is down and has not ended.
-  bool TouchOpen() const { return touchOpen; }
   const glm::vec2& DragStartPosition() const { return dragStartPosition; }
   const VecTri& InputVecTri() const { return inputVecTri; }
   const ChainMap& GetChainMap() const { return chainMap; }
