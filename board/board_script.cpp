@@ -221,6 +221,11 @@ void BoardScript::SelectCallback(bool on) {
   OnTouchChanged.Raise(on);
 }
 
+void BoardScript::Leave() {
+  if (UiBoardScript) UiBoardScript->Leave();
+  GetRuntime().Prefs().Save();
+}
+
 bool BoardScript::KeyStep(ChainScript& chain, int direction) {
   if (touching) return false;
   RefreshFrameRate();

@@ -113,6 +113,10 @@ class BoardScript final : public Component {
   void Reset();
   void ShowSettings();
   void UndoAnimationFinished();
+  // The player leaves the board (for the menu). A finger still on it lets
+  // go as it would on lifting, so the steps it made are recorded and saved
+  // like any drag's, and the store is asked to write to storage now.
+  void Leave();
   void UpdateCommandButtons();
   void RefreshFrameRate();
   void LowerFrameRate();

@@ -17,6 +17,10 @@ class TouchSurface {
   // starts and false when it ends, `dragFinishedCallback` when it ends.
   virtual void Init(BoardScript& board, std::function<void(bool)> selectCallback,
                     std::function<void()> dragFinishedCallback) = 0;
+  // The board is being left with a finger maybe still on it: that touch
+  // ends as its release would end it (the callbacks hear it as they would),
+  // and no touch that begins after this is taken.
+  virtual void Leave() = 0;
 
  protected:
   // Never deleted through this interface: the surface is a scene component.

@@ -25,6 +25,7 @@ void BackScript::Back() {
   if (leaving_) return;
   leaving_ = true;
   if (BackButton) BackButton->interactable = false;
+  OnLeaving.Raise();
   Owner().StartSequence(Leave());
 }
 

@@ -32,6 +32,11 @@ class BackScript final : public Component {
   void Back();
   bool Leaving() const { return leaving_; }
 
+  // Raised once, as the way back starts and before the screen fades: what
+  // is still in the player's hands (a finger on the board) ends here, while
+  // it can still be kept.
+  Event<> OnLeaving;
+
  private:
   Sequence Leave();
   void KeyChanged(const KeyInput& key);

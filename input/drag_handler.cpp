@@ -43,6 +43,8 @@ void DragHandler::PointerDown(const PointerData& data) {
     return;
   }
   inputValid = true;
+  touchOpen = true;
+  lastPointer = data;
   selectedChain = nullptr;
   previousChain = nullptr;
   dragStartPosition = data.pressPosition;
@@ -54,11 +56,12 @@ void DragHandler::PointerDown(const PointerData& data) {
 void DragHandler::BeginDrag(const PointerData&) {}
 
 void DragHandler::Drag(const PointerData& data) {
-  if (!inputValid) return;
+  if (!inputValid || !touchOpen) return;
   try {
     // Once a step is made the drag belongs to that chain, whatever way the
     // finger turns afterwards.
     if (!selectedChain && !HasDirection(data)) return;
+    lastPointer = data;
     if (ProcessDrag(data, false)) selectedChain = previousChain;
   } catch (const InvalidDirectionAngleError& e) {
     LogError(e.what());
@@ -66,7 +69,8 @@ void DragHandler::Drag(const PointerData& data) {
 }
 
 void DragHandler::PointerUp(const PointerData& data) {
-  if (!inputValid) return;
+  // A touch ended early by EndTouch hears its real release too; it is over.
+  if (!inputValid || !touchOpen) return;
   try {
     // A drag that already stepped gets no release sample: the release could
     // otherwise add a step the finger never asked for.
@@ -74,6 +78,7 @@ void DragHandler::PointerUp(const PointerData& data) {
       if (!HasDirection(data)) return;
       ProcessDrag(data, true);
     }
+    touchOpen = false;
     // The board hears that the drag finished before the chain reports its move.
     if (DragFinishedCallback) DragFinishedCallback();
     if (previousChain) previousChain->ResetMove();
@@ -81,6 +86,14 @@ void DragHandler::PointerUp(const PointerData& data) {
   } catch (const InvalidDirectionAngleError& e) {
     LogError(e.what());
   }
+}
+
+void DragHandler::EndTouch() {
+  // The steps the finger made are on the board already; the release is what
+  // records the move and saves them, so a board left without one would come
+  // back without them.
+  if (!inputValid || !touchOpen) return;
+  PointerUp(lastPointer);
 }
 
 // ---- the steps of a touch ----------------------------------------------------

@@ -50,6 +50,10 @@ class DragHandler {
   void BeginDrag(const PointerData& data);
   void Drag(const PointerData& data);
   void PointerUp(const PointerData& data);
+  // The finger is still down but the board is being left: the touch ends
+  // now as a release where the finger was last seen would end it, and the
+  // rest of its events are ignored. Nothing when no touch is on.
+  void EndTouch();
 
   // Take effect at the next pointer down.
   void EnableInput() { inputEnabled = true; }
@@ -95,6 +99,10 @@ class DragHandler {
   bool inputValid = false;
   glm::vec2 dragStartPosition{0};
   VecTri inputVecTri;
+  // The current touch has not ended, by its release or by EndTouch; and
+  // the last event it brought, where EndTouch lets it go.
+  bool touchOpen = false;
+  PointerData lastPointer;
 };
 
 }  // namespace zorvane

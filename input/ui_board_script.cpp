@@ -64,6 +64,14 @@ void UiBoardScript::DisableInput() {
   if (dragHandler) dragHandler->DisableInput();
 }
 
+void UiBoardScript::Leave() {
+  if (!dragHandler) return;
+  dragHandler->EndTouch();
+  // A finger put down while the screen fades out would make steps that no
+  // release ever saves.
+  dragHandler->DisableInput();
+}
+
 std::unordered_map<int32_t, int32_t> UiBoardScript::MakeSlotIdToRowValueDict(const std::vector<SlotRow>& slotRows) {
   std::unordered_map<int32_t, int32_t> map;
   for (size_t i = 0; i < slotRows.size(); ++i)

@@ -43,6 +43,8 @@ class UiBoardScript final : public Component, public TouchSurface {
   void UiResize();
   void EnableInput();
   void DisableInput();
+  // Nothing before Init.
+  void Leave() override;
 
   // Slot Id -> the index of the row that lists it; an Id listed in two rows
   // gets the later one.

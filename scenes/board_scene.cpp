@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/board_script.h"
+#include "features/back_script.h"
 #include "features/fade_script.h"
 #include "features/menu_script.h"
 #include "features/timer_script.h"
@@ -313,8 +314,9 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   BuildKeyPlay(scene, board, *view.Surface, chrome, *start.overlay);
   // The board comes up out of the dark the menu closed to.
   FadeScript& fade = BuildFadeCover(scene);
-  // The way back to the menu closes the same cover again.
-  BuildBackButton(scene, *fade.FadeImage);
+  // The way back to the menu closes the same cover again; the board is left
+  // as the way back starts, so a finger still on it lets go there.
+  BuildBackButton(scene, *fade.FadeImage).OnLeaving.Subscribe([&board] { board.Leave(); });
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];

@@ -93,7 +93,9 @@ void SdlApp::FrameBegin() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {
+      // The window is closed, or the game was told to stop (SIGINT, SIGTERM).
       quit_ = true;
+      LetGo();
       prefs_.Save();
       continue;
     }
@@ -101,15 +103,13 @@ void SdlApp::FrameBegin() {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           quit_ = true;
+          LetGo();
           prefs_.Save();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // The player may not come back; what they did is kept. A drag in
-          // progress will not hear its release, so it ends here.
+          // The player may not come back; what they did is kept.
+          LetGo();
           prefs_.Save();
-          if (auto up = pointer_.Release()) Deliver(*up);
-          // Nor will a key held down hear its release.
-          for (const std::string& name : runtime_->Keys().Held()) DeliverKey({name, false});
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -134,6 +134,14 @@ void SdlApp::FrameBegin() {
     }
     if (auto input = pointer_.Map(e, Metrics())) Deliver(*input);
   }
+}
+
+void SdlApp::LetGo() {
+  // A drag in progress will not hear its release, so it ends here, before
+  // the store is saved: its release is what keeps the steps it made.
+  if (auto up = pointer_.Release()) Deliver(*up);
+  // Nor will a key held down hear its release.
+  for (const std::string& name : runtime_->Keys().Held()) DeliverKey({name, false});
 }
 
 void SdlApp::DeliverKey(const KeyInput& key) {

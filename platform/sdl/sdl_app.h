@@ -84,6 +84,9 @@ class SdlApp {
 
  private:
   void DeliverKey(const KeyInput& key);
+  // Ends the held pointer and keys where they are: the window will not hear
+  // their releases.
+  void LetGo();
   explicit SdlApp(const SdlAppOptions& options);
   void FrameBegin();
   void Render();

@@ -224,10 +224,13 @@ void WebApp::QueuePointer(const std::optional<PointerInput>& input) {
 
 void WebApp::PageHidden() {
   // The player may not come back: what they did is kept, and a drag in
-  // progress will not hear its release.
+  // progress will not hear its release. No frame may come to hand the
+  // release over (a page going away gets none), and it is the release that
+  // keeps the steps the drag made, so it is told here, before the save.
   hidden_ = true;
   QueuePointer(pointer_.Release());
   ReleaseKeys();
+  DeliverQueued();
   prefs_->Save();
   OnPageHidden.Raise();
 }
@@ -296,6 +299,10 @@ void WebApp::FrameBegin() {
   // every browser sends; the canvas follows before any input lands on it.
   FollowCanvasSize();
   shell_->BeginFrame();
+  DeliverQueued();
+}
+
+void WebApp::DeliverQueued() {
   std::vector<PointerInput> inputs;
   inputs.swap(queued_);
   for (const PointerInput& input : inputs) shell_->Deliver(input);

@@ -103,6 +103,8 @@ class WebApp {
  private:
   explicit WebApp(const WebAppOptions& options);
   void FrameBegin();
+  // Hands the game the input queued since the last frame, in order.
+  void DeliverQueued();
   void Render();
   void FollowCanvasSize();
   bool ListenToPage();

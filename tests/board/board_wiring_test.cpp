@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/touch_surface.h"
+#include "features/back_script.h"
 #include "features/menu_script.h"
 #include "presentation/sound_player.h"
 #include "scenes/board_scene.h"
@@ -27,8 +28,10 @@ class SurfaceStandIn final : public TouchSurface {
     select = std::move(selectCallback);
     dragFinished = std::move(dragFinishedCallback);
   }
+  void Leave() override { ++leaves; }
 
   int inits = 0;
+  int leaves = 0;
   BoardScript* given = nullptr;
   bool chainsHadRings = false;
   std::function<void(bool)> select;
@@ -97,6 +100,40 @@ TEST(BoardWiring, StartUpHandsTheSurfaceTheBoardOnceBeforeTheChainsKnowTheirRing
   run.surface.dragFinished();
   run.surface.select(false);
   EXPECT_EQ(prefs->GetString(key), run.board().ArrangementText());
+}
+
+// Counts the asks to write to storage now.
+class SaveCountingStore final : public PreferenceStore {
+ public:
+  bool HasKey(std::string_view k) const override { return inner_->HasKey(k); }
+  int GetInt(std::string_view k, int d) const override { return inner_->GetInt(k, d); }
+  std::string GetString(std::string_view k, std::string_view d) const override { return inner_->GetString(k, d); }
+  void SetInt(std::string_view k, int v) override { inner_->SetInt(k, v); }
+  void SetString(std::string_view k, std::string_view v) override { inner_->SetString(k, v); }
+  void DeleteKey(std::string_view k) override { inner_->DeleteKey(k); }
+  void DeleteAll() override { inner_->DeleteAll(); }
+  void Save() override { ++saves; }
+  std::vector<PrefEntry> Entries() const override { return inner_->Entries(); }
+  int saves = 0;
+
+ private:
+  std::unique_ptr<PreferenceStore> inner_ = MakeMemoryPreferenceStore();
+};
+
+// The way back leaves the board as it starts, once however often it is
+// asked, and the store is written before the screen fades.
+TEST(BoardWiring, TheWayBackLeavesTheBoardOnceAndHasTheStoreWritten) {
+  SaveCountingStore prefs;
+  prefs.SetInt(BoardScript::TUTORIAL_KEY, 1);
+  StandInBoard run(prefs);
+  BackScript* back = run.board().Owner().GetScene().Find("BackButton")->GetComponent<BackScript>();
+  ASSERT_NE(back, nullptr);
+  const int saves = prefs.saves;
+  EXPECT_EQ(run.surface.leaves, 0);
+  back->Back();
+  back->Back();
+  EXPECT_EQ(run.surface.leaves, 1);
+  EXPECT_EQ(prefs.saves, saves + 1);
 }
 
 // The settings menu applies the switches as the board starts it, music first.

@@ -1,8 +1,10 @@
-// The desktop app with no display: SDL events through its frame loop to the UI, the store kept on focus loss and close, resizes.
+// The desktop app with no display: SDL events through its frame loop to the UI, the store kept on focus loss and close
+// (a drag on the board included), resizes.
 #include "platform/sdl/sdl_app.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <clocale>
 #include <functional>
@@ -10,7 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "board/board_script.h"
+#include "features/game_settings.h"
+#include "platform/core/camera.h"
 #include "platform/core/decimal_text.h"
+#include "scenes/board_scene.h"
 #include "tests/desktop/desktop_env.h"
 #include "tests/desktop/probe_scene.h"
 #include "tests/support/process.h"
@@ -30,9 +36,13 @@ class CountingStore final : public PreferenceStore {
   void SetString(std::string_view k, std::string_view v) override { inner_->SetString(k, v); }
   void DeleteKey(std::string_view k) override { inner_->DeleteKey(k); }
   void DeleteAll() override { inner_->DeleteAll(); }
-  void Save() override { ++saves; }
+  void Save() override {
+    ++saves;
+    atLastSave = inner_->Entries();
+  }
   std::vector<PrefEntry> Entries() const override { return inner_->Entries(); }
   int saves = 0;
+  std::vector<PrefEntry> atLastSave;  // what the last Save had to write
 
  private:
   std::unique_ptr<PreferenceStore> inner_ = MakeMemoryPreferenceStore();
@@ -196,6 +206,116 @@ TEST_F(SdlAppRun, AFrameThatShowsNothingNewIsNeitherDrawnNorPresented) {
     EXPECT_EQ(app->FramesDrawn(), before + 1);
   }
 }
+
+// The easy board in the window, played with the mouse: the window closed
+// (or the game told to stop, or the focus lost) while a drag that has
+// stepped is still held ends that drag as its release would, before the
+// store is saved, so the step the player saw is kept.
+struct Closing {
+  const char* name;
+  std::function<void()> close;  // makes the next frame's events close the game, or take the focus
+  bool quits;
+};
+void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
+
+void Push(SDL_Event e) { EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+// Signals reach the game through SDL, which turns them into SDL_QUIT.
+void Signal(int number) {
+  struct sigaction now {};
+  ASSERT_EQ(sigaction(number, nullptr, &now), 0);
+  if (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN) GTEST_SKIP() << "SDL handles no signal " << number << " here";
+  ASSERT_EQ(raise(number), 0);
+}
+
+class SdlAppBoardClose : public ::testing::TestWithParam<Closing> {
+ protected:
+  void SetUp() override {
+    GameSettings::ResetForTests();
+    store.SetInt(BoardScript::TUTORIAL_KEY, 1);
+    SdlAppOptions o;
+    o.visible = false;
+    o.prefs = &store;
+    o.render.assetsFolder = ZORVANE_ASSETS_DIR;
+    std::string why;
+    app = SdlApp::Create(o, &why);
+    ASSERT_TRUE(app) << why;
+    Runtime& rt = app->GetRuntime();
+    rt.Scenes().Register("EasyScene", [this](Scene& s) { board = &BuildBoardScene(s, EasyBoardSettings()); });
+    rt.Scenes().LoadScene(0);
+    ASSERT_TRUE(app->RunFrame());  // loads
+    ASSERT_TRUE(app->RunFrame());  // starts
+    ASSERT_TRUE(board && board->StartScript);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+  void TearDown() override { app.reset(); }
+
+  // Where the mouse shows a point of the board: window pixels, y down.
+  glm::vec2 MouseAt(const glm::vec3& world) {
+    const Display& d = app->GetDisplay();
+    const Camera& camera = *app->GetRuntime().Scenes().ActiveScene()->Find("Main Camera")->GetComponent<Camera>();
+    const glm::vec3 screen = camera.WorldToScreenPoint(world, d.Width(), d.Height());
+    return {screen.x, static_cast<float>(d.Height()) - screen.y};
+  }
+
+  CountingStore store;
+  std::unique_ptr<SdlApp> app;
+  BoardScript* board = nullptr;
+};
+
+TEST_P(SdlAppBoardClose, AHeldDragThatHasSteppedIsKept) {
+  // The start button sits in the middle of the window; play starts at its press.
+  bool started = false;
+  board->StartScript->OnStart.Subscribe([&started] { started = true; });
+  Push(MouseButton(SDL_MOUSEBUTTONDOWN, 270, 480));
+  Push(MouseButton(SDL_MOUSEBUTTONUP, 270, 480));
+  for (int frame = 0; frame < 60 && !started; ++frame) ASSERT_TRUE(app->RunFrame());
+  ASSERT_TRUE(started);
+
+  // The middle of the longest horizontal row, then along it a tenth of a
+  // spacing a frame until the row has stepped.
+  const ChainScript* row = nullptr;
+  for (const ChainScript* c : board->Chains)
+    if (c->ChainType == ChainType::LeftRight && (!row || c->Slots.size() > row->Slots.size())) row = c;
+  ASSERT_TRUE(row && row->Slots.size() >= 3);
+  const size_t middle = row->Slots.size() / 2;
+  const glm::vec2 from = MouseAt(row->Slots[middle]->GetPosition());
+  const glm::vec2 along = MouseAt(row->Slots[middle + 1]->GetPosition()) - from;
+  const std::string solved = board->ArrangementText();
+  Push(MouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(from.x), static_cast<int>(from.y)));
+  ASSERT_TRUE(app->RunFrame());
+  ASSERT_TRUE(board->Touching());
+  for (int i = 1; i <= 30 && board->ArrangementText() == solved; ++i) {
+    const glm::vec2 p = from + along * (0.1f * static_cast<float>(i));
+    Push(MouseMotion(static_cast<int>(p.x), static_cast<int>(p.y)));
+    ASSERT_TRUE(app->RunFrame());
+  }
+  const std::string shown = board->ArrangementText();
+  ASSERT_NE(shown, solved) << "the drag made no step";
+  ASSERT_TRUE(board->Touching());
+  EXPECT_FALSE(store.HasKey(board->SaveKey()));
+
+  GetParam().close();
+  if (IsSkipped()) return;
+  EXPECT_EQ(app->RunFrame(), !GetParam().quits);
+  EXPECT_EQ(app->QuitRequested(), GetParam().quits);
+  EXPECT_FALSE(board->Touching());
+  EXPECT_EQ(store.GetString(board->SaveKey(), ""), shown);
+  // Stored before the store was saved.
+  std::string saved;
+  for (const PrefEntry& e : store.atLastSave)
+    if (e.key == board->SaveKey()) saved = std::get<std::string>(e.value);
+  EXPECT_EQ(saved, shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SdlAppBoardClose,
+    ::testing::Values(Closing{"Quit", [] { Push(SDL_Event{.type = SDL_QUIT}); }, true},
+                      Closing{"WindowClosed", [] { Push(WindowEvent(SDL_WINDOWEVENT_CLOSE)); }, true},
+                      Closing{"Sigterm", [] { Signal(SIGTERM); }, true},
+                      Closing{"Sigint", [] { Signal(SIGINT); }, true},
+                      Closing{"FocusLost", [] { Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)); }, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The window reads the player's locale once, as the environment names it,
 // unless it is given one; the process's own number format stays "C".

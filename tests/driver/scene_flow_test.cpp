@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,31 @@ class SceneFlow : public ::testing::Test {
     return out;
   }
 
+  // The easy board's longest horizontal row, its slots on the screen in
+  // ring order (pixels, y down), from a layout dump of a run with `args`.
+  std::vector<glm::vec2> BottomRow(std::vector<std::string> args) {
+    const fs::path path = dir_ / "layout.json";
+    args.insert(args.end(), {"--seconds", "0.2", "--dump-layout", path.string()});
+    Run(args);
+    const auto layout = JsonReader::Parse(ReadFile(path));
+    std::vector<glm::vec2> row;
+    if (!layout) {
+      ADD_FAILURE() << "no layout dump";
+      return row;
+    }
+    for (const Json& c : layout->Find("chains")->Array()) {
+      if (c.Find("type")->Str() != "LeftRight") continue;
+      const auto& ring = c.Find("ring")->Array();
+      if (row.size() >= ring.size()) continue;
+      row.clear();
+      for (const Json& id : ring) {
+        const auto& p = layout->Find("slots")->Array().at(static_cast<size_t>(id.Number())).Find("screen")->Array();
+        row.push_back({static_cast<float>(p.at(0).Number()), static_cast<float>(p.at(1).Number())});
+      }
+    }
+    return row;
+  }
+
   void ForgetStore() {
     for (const auto& f : fs::directory_iterator(dir_ / ""))
       if (f.path().filename().string().starts_with("prefs.sqlite")) fs::remove(f.path());
@@ -154,23 +180,7 @@ TEST_P(SceneFlowBack, TheBoardIsAsItWasLeftWhenItIsOpenedAgain) {
     return more;
   };
   // A drag along the bottom row, after the start tap: the board is no longer solved.
-  const auto layout = [&] {
-    const fs::path path = dir_ / "layout.json";
-    Run(with({"--seconds", "0.2", "--dump-layout", path.string()}));
-    return JsonReader::Parse(ReadFile(path));
-  }();
-  ASSERT_TRUE(layout);
-  std::vector<glm::vec2> row;
-  for (const Json& c : layout->Find("chains")->Array()) {
-    if (c.Find("type")->Str() != "LeftRight") continue;
-    const auto& ring = c.Find("ring")->Array();
-    if (row.size() >= ring.size()) continue;
-    row.clear();
-    for (const Json& id : ring) {
-      const auto& p = layout->Find("slots")->Array().at(static_cast<size_t>(id.Number())).Find("screen")->Array();
-      row.push_back({static_cast<float>(p.at(0).Number()), static_cast<float>(p.at(1).Number())});
-    }
-  }
+  const std::vector<glm::vec2> row = BottomRow(board);
   ASSERT_GE(row.size(), 3u);
   std::string lines = testing::StartTapReplay(WIDTH, HEIGHT);
   const glm::vec2 from = row[row.size() / 2], to = row[row.size() / 2 + 1];
@@ -209,6 +219,71 @@ TEST_P(SceneFlowBack, TheBoardIsAsItWasLeftWhenItIsOpenedAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SceneFlowBack, ::testing::Values("Button", "Escape"));
+
+// The way back taken with the finger still on the board: the touch ends as
+// a release where the finger then was would end it, so the board stores
+// what that release stores (the steps the drag made, or the one a release
+// past half a spacing makes); what the finger does while the screen fades
+// changes nothing, and its lift comes too late to save anything. With one pointer the back button cannot be pressed while
+// a finger drags, so the key is the way back here.
+struct HeldDrag {
+  const char* name;
+  float spacings;  // how far along the row the finger is when Escape goes down
+  bool steps;      // whether the drag, ended there, has turned the row
+};
+void PrintTo(const HeldDrag& d, std::ostream* os) { *os << d.name; }
+
+class SceneFlowLeaveHeld : public SceneFlow, public ::testing::WithParamInterface<HeldDrag> {};
+
+TEST_P(SceneFlowLeaveHeld, TheBoardStoresWhatTheReleaseWouldHaveStored) {
+  const HeldDrag& held = GetParam();
+  const std::vector<std::string> board = {"--scene", "EasyScene", "--set", "v1.0-tutorial=1", "--seconds", "3.5"};
+  const std::vector<glm::vec2> row = BottomRow({"--scene", "EasyScene", "--set", "v1.0-tutorial=1"});
+  ASSERT_GE(row.size(), 3u);
+  const glm::vec2 from = row[row.size() / 2], along = row[row.size() / 2 + 1] - from;
+  auto at = [&](double t, const char* what, float spacings) {
+    const glm::vec2 p = from + along * spacings;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.3f %s %.2f %.2f\n", t, what, p.x, p.y);
+    return std::string(line);
+  };
+  std::string drag = testing::StartTapReplay(WIDTH, HEIGHT) + at(1.0, "down", 0);
+  for (int i = 1; i <= 8; ++i) drag += at(1.0 + 0.05 * i, "move", held.spacings * static_cast<float>(i) / 8);
+  const std::string escape = "2.000 key Escape down\n2.050 key Escape up\n";
+
+  // Lifted before the way back: what a release there stores.
+  ForgetStore();
+  const Json lifted = Run(board, drag + at(1.95, "up", held.spacings) + escape);
+  ASSERT_EQ(lifted.Find("scene")->Str(), "DifficultyScene");
+  const Json* released = lifted.Find("prefs")->Find("v1.0Easy");
+  ASSERT_TRUE(released && released->IsString());
+
+  // Held through the way back, on along the row as the screen fades, and
+  // lifted only once the menu is up.
+  ForgetStore();
+  std::string after;
+  for (int i = 1; i <= 4; ++i) after += at(2.0 + 0.05 * i, "move", held.spacings + 0.4f * static_cast<float>(i));
+  const Json left = Run(board, drag + escape + after + at(3.0, "up", held.spacings + 1.6f));
+  EXPECT_EQ(left.Find("scene")->Str(), "DifficultyScene");
+  const Json* stored = left.Find("prefs")->Find("v1.0Easy");
+  ASSERT_TRUE(stored && stored->IsString()) << "the board was left without storing its arrangement";
+  EXPECT_EQ(stored->Str(), released->Str());
+
+  // The board opened again shows it.
+  const Json menu = Run({"--scene", "DifficultyScene", "--seconds", "2.5"});
+  const Json again = Run({"--scene", "DifficultyScene", "--seconds", "4"}, TapOn(menu, "EasyButton", 2.5));
+  ASSERT_EQ(again.Find("scene")->Str(), "EasyScene");
+  std::string shown;
+  for (int c : Colours(again)) shown += (shown.empty() ? "" : "-") + std::to_string(c);
+  EXPECT_EQ(shown, stored->Str());
+  EXPECT_EQ(again.Find("board")->Find("solved")->Bool(), !held.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, SceneFlowLeaveHeld,
+                         ::testing::Values(HeldDrag{"AfterAStep", 1.5f, true},
+                                           HeldDrag{"LeaningPastHalfASpacing", 0.7f, true},
+                                           HeldDrag{"LeaningShortOfHalfASpacing", 0.3f, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The intro's sounds stay in the dump after the menu and a board replace it,
 // and the switch silences them.

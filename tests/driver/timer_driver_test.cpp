@@ -241,6 +241,30 @@ TEST_P(TimerDriver, TheSolvingDragStopsTheClockAndStoresTheRecords) {
   EXPECT_EQ(Pref(hidden, Key(b, "-PB-Key-V1.0")), "01:00:00");
 }
 
+// The way back taken with the finger still down after the solving step:
+// the drag ends there as its release would, so the solve is timed and kept.
+TEST_P(TimerDriver, ASolvingDragHeldThroughTheWayBackStillStopsTheClock) {
+  const Board& b = GetParam();
+  std::vector<std::string> args = OneStepAway();
+  args.insert(args.end(), {"--set", "v1.0-timer=1"});
+  const std::string held = drag_.substr(0, drag_.rfind('\n', drag_.size() - 2) + 1);
+  ASSERT_EQ(held.find(" up "), std::string::npos);
+  const std::string escape = Seconds(ReleaseTime()) + " key Escape down\n";
+  const Json left = Run(held + escape, ReleaseTime() + 1.5, args);
+  ASSERT_EQ(left.Find("scene")->Str(), "DifficultyScene");
+  std::string solved;
+  for (size_t i = 0; i < solved_.size(); ++i) solved += (i ? "-" : "") + std::to_string(solved_[i]);
+  EXPECT_EQ(Pref(left, b.saveKey), solved);
+  EXPECT_FALSE(Pref(left, Key(b, "-ST-Key-V1.0")));
+  const std::optional<std::string> last = Pref(left, Key(b, "-LS-Key-V1.0"));
+  ASSERT_TRUE(last);
+  const std::optional<TimeSpan> time = ParseSpan(*last);
+  ASSERT_TRUE(time) << *last;
+  EXPECT_GT(*time, TimeSpan::Zero());
+  EXPECT_LE(*time, TimeSpan::FromSeconds(ReleaseTime() - kDragStart));
+  EXPECT_EQ(Pref(left, Key(b, "-PB-Key-V1.0")), last);
+}
+
 TEST_P(TimerDriver, AStoredStartTimeResumesTheClock) {
   const Board& b = GetParam();
   // Started an hour before this run's clock, with the game closed since.

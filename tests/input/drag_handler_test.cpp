@@ -1,11 +1,12 @@
 // The drag handler on a real board: the angle bands, taps, chain switches
-// before the first step, the lock after it, disabled input, blocked chains
-// and the invalid-angle error.
+// before the first step, the lock after it, disabled input, blocked chains,
+// the invalid-angle error, and the board left with the finger still down.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,55 @@ TEST_F(DragHandlerTest, InvalidAngleAbandonsOnlyThatEvent) {
   EXPECT_FALSE(TakenUp(kLeftRight));
   EXPECT_EQ(Pieces(), pieces);
 }
+
+// The board left while a finger may be on it (the way back to the menu):
+// the touch ends there as its release would, where the finger was last
+// seen, and the rest of the finger's doings, or a new touch, change nothing.
+struct LeaveCase {
+  const char* name;
+  bool down;                  // a finger went down on the landing slot
+  std::vector<float> drags;   // then dragged to these spacings along its row
+  bool lifted;                // and was lifted there before the board was left
+  int steps;                  // the row's steps once the board is left
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class DragHandlerLeave : public DragHandlerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(DragHandlerLeave, EndsTheTouchAsItsReleaseWouldAndTakesNoMore) {
+  const LeaveCase& c = GetParam();
+  float at = 0;
+  if (c.down) b.Down(landing);
+  for (float d : c.drags) b.DragTo(Along(at = d));
+  if (c.lifted) b.Up(Along(at));
+  b.surface->Leave();
+  Log told;
+  if (c.down) told = {"select on", "finished"};
+  if (c.steps) told.push_back("move 2 " + std::to_string(c.steps));
+  if (c.down) told.push_back("select off");
+  EXPECT_EQ(b.log, told);
+  EXPECT_EQ(Pieces(), PiecesAfterRowSteps(c.steps));
+  EXPECT_FALSE(TakenUp(kLeftRight));
+
+  // The finger goes on and lifts while the screen fades; then a new touch.
+  b.Frames(12);
+  b.DragTo(Along(at + 1.3f));
+  b.Up(Along(at + 1.3f));
+  b.Down(landing);
+  b.DragTo(Along(1.25f));
+  b.Up(Along(1.25f));
+  EXPECT_EQ(b.log, told);
+  EXPECT_EQ(Pieces(), PiecesAfterRowSteps(c.steps));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, DragHandlerLeave,
+    ::testing::Values(LeaveCase{"AfterAStep", true, {0.2f, 1.25f}, false, 1},
+                      LeaveCase{"LeaningPastHalfASpacing", true, {0.3f, 0.6f}, false, 1},
+                      LeaveCase{"LeaningShortOfHalfASpacing", true, {0.3f}, false, 0},
+                      LeaveCase{"AfterTheFingerLifted", true, {0.2f, 1.25f}, true, 1},
+                      LeaveCase{"WithNoTouch", false, {}, false, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace zorvane::testing
