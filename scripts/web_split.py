@@ -8,10 +8,15 @@ the rest once its first frame is up (web/page.js). Which functions the first
 frame runs is measured, not guessed: a copy of the program that records each
 function it enters (binaryen's wasm-split --instrument) runs in a headless
 Chromium on a scratch copy of the page (scripts/web_profile.mjs) until that
-frame is drawn, on a first visit and on a visit back; every function either
-entered stays in the first part. A function the game calls before the rest
-has come is loaded there and then (the page fetches the rest synchronously),
-so a profile that misses one costs time, never the game.
+frame is drawn, on a first visit and on a returning player's (past the
+tutorial, the timer on, a board stored), leaving the page and coming back
+at each stage it runs; every function either entered stays in the first
+part. A function the game calls before the rest has come is loaded there
+and then (the page fetches the rest synchronously), so a profile that misses
+one costs time; but not on the way out, where the browser refuses to fetch
+synchronously and what the game saves then would be lost. So the profile
+leaves the page too (hidden and closed, a finger down), and a browser test
+(tests/web/program_rest_leave_test.mjs) leaves it before the rest has come.
 
 Without wasm-split, node, Chromium or playwright-core the program is put in
 the site whole, with a warning. The split is redone only when the program,

@@ -2,8 +2,9 @@
 #include "platform/web/item_prefs.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,13 +16,21 @@ namespace zorvane {
 std::string IntegerItemText(int value) { return std::to_string(value); }
 
 bool ReadIntegerItemText(std::string_view text, int* value) {
-  if (text.empty() || text.front() == '+') return false;
-  int n = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
-  // "007" and "-0" would not come back as they were written.
-  if (IntegerItemText(n) != text) return false;
-  *value = n;
+  // Only the texts IntegerItemText writes: "007", "-0" and "+3" would not
+  // come back as they were written, so they are texts. Read by hand: the
+  // store reads every item before the first frame, and std::from_chars is
+  // far more code to download than this.
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > 10 || (digits.front() == '0' && (negative || digits.size() > 1))) return false;
+  int64_t n = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (negative) n = -n;
+  if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+  *value = static_cast<int>(n);
   return true;
 }
 
@@ -182,21 +191,19 @@ class ItemPreferenceStore final : public PreferenceStore {
       if (end > start) textKeys_.insert(listed->substr(start, end - start));
       start = end + 1;
     }
-    std::set<std::string, std::less<>> seen;
     for (auto& [name, text] : items) {
       known_[name] = text;
       std::string key = name.substr(ITEM_PREFIX.size());
       int n = 0;
       if (textKeys_.count(key) == 0 && ReadIntegerItemText(text, &n)) {
-        values_.emplace(key, n);
+        values_.emplace(std::move(key), n);
       } else {
-        values_.emplace(key, std::move(text));
+        values_.emplace(std::move(key), std::move(text));
       }
-      seen.insert(std::move(key));
     }
     // A listed key whose item went (removed by hand) no longer needs listing.
     for (auto it = textKeys_.begin(); it != textKeys_.end();)
-      it = seen.count(*it) ? std::next(it) : textKeys_.erase(it);
+      it = values_.count(*it) ? std::next(it) : textKeys_.erase(it);
   }
 
   void Put(std::string_view key, PrefValue value) {

@@ -120,6 +120,8 @@ TEST(ItemPrefs, ItemsWrittenByHandAreReadByTheirText) {
       {"1", true, 1},         {"-3", true, -3},      {"0", true, 0},      {"+3", false, 0},
       {"03", false, 0},       {"-0", false, 0},      {"1.5", false, 0},   {" 1", false, 0},
       {"99999999999", false, 0}, {"abc", false, 0},  {"", false, 0},
+      {"2147483647", true, 2147483647}, {"2147483648", false, 0}, {"-2147483648", true, -2147483647 - 1},
+      {"-2147483649", false, 0}, {"-", false, 0}, {"1 ", false, 0}, {"1-2", false, 0}, {"-00", false, 0},
   };
   for (const auto& c : cases) {
     Storage s;

@@ -108,17 +108,15 @@ export async function waitForGame(page) {
   }, null, { timeout: 60000 });
   const s = await waitForState(page, (x) => x.board || x.scene === 'DifficultyScene', 'the difficulty menu', 60000);
   if (!s.board) {
-    // The hard choice turns upright last; the menu has settled a moment later.
+    // The hard choice turns upright last; the menu then comes to rest.
     await waitForState(page, (x) => x.ui.some((u) => u.name === 'HardButton' && u.reachable), 'the menu to settle');
-    await page.waitForTimeout(1000);
+    await waitForStill(page, 'the menu to come to rest');
     await pressWhenReachable(page, 'EasyButton');
   }
-  await page.waitForFunction(() => {
-    const x = window.zorvane && window.zorvane.state();
-    return x && x.board && x.render.framesDrawn > 0;
-  }, null, { timeout: 60000 });
-  // The board comes up from under a cover that clears in under half a second.
-  await page.waitForTimeout(700);
+  // The board comes up from under a cover that clears in under half a
+  // second of the game's time.
+  await waitForState(page, (x) => x.board && x.render.framesDrawn > 0 && x.sceneLoads.length > 0 &&
+    x.time - x.sceneLoads[x.sceneLoads.length - 1].time > 0.5, 'the board uncovered', 60000);
 }
 
 // Opens the page as a player who has been through the tutorial comes back
@@ -142,6 +140,23 @@ export async function waitForState(page, predicate, what, timeout = 30000) {
     if (Date.now() > deadline) throw new Error('gave up waiting for ' + what + '; the state was ' + JSON.stringify(s));
     await page.waitForTimeout(100);
   }
+}
+
+// How many frames the game runs without drawing before the picture counts
+// as at rest: anything that moves or fades draws every frame.
+const STILL_FRAMES = 15;
+
+// Waits until the game has run STILL_FRAMES frames without a change to its
+// picture (nothing moving, fading or easing), and returns its state then.
+export async function waitForStill(page, what, timeout = 30000) {
+  let drawn = -1, since = 0;
+  return waitForState(page, (s) => {
+    if (s.render.framesDrawn !== drawn) {
+      drawn = s.render.framesDrawn;
+      since = s.frames;
+    }
+    return s.frames - since >= STILL_FRAMES;
+  }, what, timeout);
 }
 
 // The colours the page shows at `points` (CSS pixels), read off a

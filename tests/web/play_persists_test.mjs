@@ -2,7 +2,8 @@
 // the page keeps in localStorage; after a reload the board shows it again
 // (to a player past the tutorial, whose board starts solved every time).
 import {
-  withPhone, openAfterTutorial, waitForGame, waitForState, waitForStoredChange, pressStart, dragAlongRow, storedItems, slotColours, state, check,
+  withPhone, openAfterTutorial, waitForGame, waitForState, waitForStill, waitForStoredChange, pressStart, dragAlongRow, storedItems,
+  slotColours, state, check,
 } from './phone.mjs';
 
 await withPhone('play', async ({ page, url }) => {
@@ -14,8 +15,7 @@ await withPhone('play', async ({ page, url }) => {
   await dragAlongRow(page);
   await waitForState(page, (s) => JSON.stringify(s.board.slots) !== solved, 'the drag to make a move');
   const stored = await waitForStoredChange(page, key, before, 'the arrangement to be stored');
-  await page.waitForTimeout(1000);  // the pieces settle
-  const moved = await state(page);
+  const moved = await waitForStill(page, 'the pieces to settle');
   const arrangement = (s) => s.board.slots.map((slot) => slot.color).join('-');
   check(arrangement(moved) === stored, `the board shows ${arrangement(moved)} but ${stored} is stored`);
   const shown = await slotColours(page);
@@ -27,7 +27,7 @@ await withPhone('play', async ({ page, url }) => {
     `after the reload the board holds ${arrangement(again)}, not ${arrangement(moved)} (stored: ${(await storedItems(page))[key]})`);
   check((await storedItems(page))[key] === stored, 'the reload changed the stored arrangement');
   await pressStart(page);
-  await page.waitForTimeout(1000);
+  await waitForStill(page, "the start overlay's fade to end");
   const reshown = await slotColours(page);
   const differs = shown.filter((c, i) => c.some((v, k) => Math.abs(v - reshown[i][k]) > 24));
   check(differs.length === 0, `after the reload ${differs.length} slots show other colours`);
