@@ -140,6 +140,9 @@ std::string OpenOffscreenView(OffscreenView& view, int width, int height) {
   // Headless means no display is needed: unless told otherwise, SDL draws
   // into memory with Mesa's software rasteriser.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // SDL would turn Ctrl+C into a quit event that a headless run never reads,
+  // and the run would go on to its end; it stops as any batch job does.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
   std::string why;
   view.gl = CreateGlContext(width, height, false, &why);
   if (!view.gl) return "cannot draw offscreen: " + why;
