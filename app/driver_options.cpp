@@ -18,8 +18,8 @@ constexpr const char* kUsage =
     "usage: zorvane [--headless] [flags]\n"
     "  --headless           run without a window or sound device (default: open the game's window)\n"
     "  --scene NAME         the scene to open (default: the first of the build)\n"
-    "  --screen WxH         screen size in pixels (default 1080x1920); for the window, its size\n"
-    "                       in screen coordinates (default 540x960)\n"
+    "  --screen WxH         screen size in pixels (default 1080x1920), each side at most 8192; for\n"
+    "                       the window, its size in screen coordinates (default 540x960)\n"
     "  --fps N              fixed frame rate of a headless run, 1 to 1000 (default 60)\n"
     "  --seed N             seed of the random generator (default 1)\n"
     "  --seconds S          game time to run (default: the replay's end plus 2 s, else 2 s)\n"
@@ -150,7 +150,7 @@ struct Parser {
     if (ew == NumberError::OutOfRange || eh == NumberError::OutOfRange || w < 1 || h < 1 || w > MAX_SCREEN_SIDE ||
         h > MAX_SCREEN_SIDE)
       return Fail("--screen: " + Quoted(v) + " is out of range (each side 1 to " + std::to_string(MAX_SCREEN_SIDE) +
-                  ")");
+                  " pixels, as much as a phone or monitor has)");
     o.screenWidth = w;
     o.screenHeight = h;
     o.screenGiven = true;

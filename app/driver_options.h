@@ -80,7 +80,9 @@ inline constexpr int MAX_FPS = 1000;
 // refused before it starts: it is near two days of game time at 60 frames a
 // second, so a longer one is a slip of a flag, and would run for hours.
 inline constexpr double MAX_RUN_FRAMES = 10'000'000;
-inline constexpr int MAX_SCREEN_SIDE = 16384;
+// No phone or monitor has more pixels on a side; a screenshot of a larger
+// screen would need gigabytes for its frame alone.
+inline constexpr int MAX_SCREEN_SIDE = 8192;
 
 struct ParsedOptions {
   std::optional<DriverOptions> options;

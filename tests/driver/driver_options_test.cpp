@@ -58,7 +58,7 @@ TEST(DriverOptions, EachFlagSetsItsValue) {
          EXPECT_EQ(o.screenWidth, 720);
          EXPECT_EQ(o.screenHeight, 1280);
        }},
-      {{"--screen", "1x16384"}, [](const DriverOptions& o) { EXPECT_EQ(o.screenHeight, 16384); }},
+      {{"--screen", "1x8192"}, [](const DriverOptions& o) { EXPECT_EQ(o.screenHeight, 8192); }},
       {{"--fps", "1"}, [](const DriverOptions& o) { EXPECT_EQ(o.fps, 1); }},
       {{"--fps", "1000"}, [](const DriverOptions& o) { EXPECT_EQ(o.fps, 1000); }},
       {{"--seed", "18446744073709551615"}, [](const DriverOptions& o) { EXPECT_EQ(o.seed, UINT64_MAX); }},
@@ -154,7 +154,9 @@ TEST(DriverOptions, EachBadFlagIsNamed) {
       {{"--screen", "x1920"}, "--screen", "not WxH"},
       {{"--screen", "1080X1920"}, "--screen", "not WxH"},
       {{"--screen", "0x1920"}, "--screen", "out of range"},
-      {{"--screen", "1080x16385"}, "--screen", "out of range"},
+      {{"--screen", "1080x8193"}, "--screen", "out of range"},
+      // Its frame alone would take gigabytes to draw and save.
+      {{"--screen", "16384x16384"}, "--screen", "'16384x16384' is out of range (each side 1 to 8192 pixels"},
       {{"--set", "k"}, "--set", "not KEY=INT"},
       {{"--set", "=5"}, "--set", "empty key"},
       {{"--set", "k=five"}, "--set", "not an integer"},

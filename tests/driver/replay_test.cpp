@@ -176,7 +176,8 @@ TEST(Replay, MalformedLinesNameTheirLine) {
       {"0 up 1\x1b[2J 2\n", 1, "X '1\\x1b[2J' is not a number"},  // an escape sequence reaches no terminal
       {"\n\n\n\n0 down 1 2\n0 up 1\n", 6, "found only 3"},
       {"0 resize 720\n", 1, "found only 3"},
-      {"0 resize 0 1280\n", 1, "width '0' is not a whole number of pixels from 1 to 16384"},
+      {"0 resize 0 1280\n", 1, "width '0' is not a whole number of pixels from 1 to 8192"},
+      {"0 resize 8193 1280\n", 1, "width '8193' is not a whole number of pixels from 1 to 8192"},
       {"0 resize 720 1280.5\n", 1, "height '1280.5'"},
       {"0 resize 720 99999\n", 1, "height '99999'"},
       {"0 resize -720 1280\n", 1, "width '-720'"},
