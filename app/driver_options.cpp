@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/core/decimal_text.h"
+#include "platform/core/float_chars.h"
 #include "platform/core/quoted.h"
 
 namespace zorvane {
@@ -49,7 +50,7 @@ constexpr const char* kUsage =
     "  2 bad use (nothing is written then); 3 some of the run's preference changes could not be saved\n"
     "  (another program kept the store locked); the messages on stderr say which\n";
 
-enum class NumberError { None, NotANumber, OutOfRange };
+enum class NumberError { None, NotANumber, OutOfRange, NearZero };
 
 template <typename T>
 NumberError ParseWhole(std::string_view text, T& out) {
@@ -63,6 +64,8 @@ NumberError ParseWhole(std::string_view text, T& out) {
 NumberError ParseSeconds(std::string_view text, double& out) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range && ptr == end)
+    return OutOfRangeNearZero(text.data(), end) ? NumberError::NearZero : NumberError::OutOfRange;
   if (ec == std::errc::result_out_of_range) return NumberError::OutOfRange;
   if (ec != std::errc() || ptr != end || text.empty() || std::isnan(out)) return NumberError::NotANumber;
   if (!std::isfinite(out)) return NumberError::OutOfRange;
@@ -168,6 +171,7 @@ struct Parser {
     double s = 0;
     const NumberError e = ParseSeconds(time, s);
     if (e == NumberError::NotANumber) return Fail("--screenshot: " + Quoted(time) + " is not a number of seconds");
+    if (e == NumberError::NearZero) return Fail("--screenshot: " + Quoted(time) + " " + TooNearZero(64));
     if (e == NumberError::OutOfRange || s < 0 || s > MAX_RUN_SECONDS)
       return Fail("--screenshot: " + Quoted(time) + " is out of range (0 to " + FormatNumber(MAX_RUN_SECONDS) + ")");
     if (path.empty()) return Fail("--screenshot: " + Quoted(v) + " has no path after the ':'");
@@ -199,11 +203,13 @@ struct Parser {
     UtcJumpRequest jump;
     NumberError e = ParseSeconds(time, jump.at);
     if (e == NumberError::NotANumber) return Fail("--utc-jump: " + Quoted(time) + " is not a number of seconds");
+    if (e == NumberError::NearZero) return Fail("--utc-jump: the time " + Quoted(time) + " " + TooNearZero(64));
     if (e == NumberError::OutOfRange || jump.at < 0 || jump.at > MAX_RUN_SECONDS)
       return Fail("--utc-jump: the time " + Quoted(time) + " is out of range (0 to " + FormatNumber(MAX_RUN_SECONDS) +
                   ")");
     e = ParseSeconds(by, jump.seconds);
     if (e == NumberError::NotANumber) return Fail("--utc-jump: " + Quoted(by) + " is not a number of seconds");
+    if (e == NumberError::NearZero) return Fail("--utc-jump: the jump " + Quoted(by) + " " + TooNearZero(64));
     if (e == NumberError::OutOfRange || std::fabs(jump.seconds) > MAX_UTC_JUMP_SECONDS)
       return Fail("--utc-jump: the jump " + Quoted(by) + " is out of range (-" + FormatNumber(MAX_UTC_JUMP_SECONDS) +
                   " to " + FormatNumber(MAX_UTC_JUMP_SECONDS) + " seconds)");
@@ -255,6 +261,7 @@ struct Parser {
       double s = 0;
       const NumberError e = ParseSeconds(v, s);
       if (e == NumberError::NotANumber) return Fail("--seconds: " + Quoted(v) + " is not a number");
+      if (e == NumberError::NearZero) return Fail("--seconds: " + Quoted(v) + " " + TooNearZero(64));
       if (e == NumberError::OutOfRange || s < 0 || s > MAX_RUN_SECONDS)
         return Fail("--seconds: " + Quoted(v) + " is out of range (0 to " + FormatNumber(MAX_RUN_SECONDS) + ")");
       o.seconds = s;
@@ -314,6 +321,14 @@ ParsedOptions ParseDriverOptions(std::span<const char* const> args) {
 }
 
 const char* DriverUsage() { return kUsage; }
+
+std::string TooNearZero(int bits) {
+  char buffer[32];
+  const std::to_chars_result r = bits == 32 ? ShortestChars(buffer, buffer + sizeof buffer, std::numeric_limits<float>::denorm_min())
+                                            : ShortestChars(buffer, buffer + sizeof buffer, std::numeric_limits<double>::denorm_min());
+  return "is too near 0 for a " + std::to_string(bits) + "-bit float (the nearest it has is 0, and the smallest above 0 is " +
+         std::string(buffer, r.ptr) + "); write 0";
+}
 
 std::string FormatNumber(double value) {
   // Plain digits as long as they fit: "10000000" reads better than "1e+07".

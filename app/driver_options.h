@@ -97,4 +97,11 @@ const char* DriverUsage();
 // A number for a message, in its shortest exact form, whatever the locale ("0.7", "86400").
 std::string FormatNumber(double value);
 
+// The end of a message about a number text that lies nearer 0 than a float
+// of `bits` (32 or 64) can hold, which the readers call out of range though
+// it is inside every range a flag or a replay names: "is too near 0 for a
+// 32-bit float (the nearest it has is 0, and the smallest above 0 is 1e-45);
+// write 0".
+std::string TooNearZero(int bits);
+
 }  // namespace zorvane

@@ -135,6 +135,12 @@ Object ReadFields(const AssetText& text, const std::string& source, const std::v
     seen.insert(match->key);
     if (match->number) {
       if (entry.value.quoted) FailAt(source, entry.line, entry.key + " must be a number, not a string");
+      if (AssetNumberNearZero(entry.value.text)) {
+        FailAt(source, entry.line,
+               entry.key + " = " + AssetMessageText(entry.value.text, "", "") +
+                   " is too near 0 for a 32-bit float (the nearest it has is 0, and the smallest above 0 is 1E-45); "
+                   "write 0");
+      }
       if (!ParseAssetNumber(entry.value.text, asset.*match->number)) {
         FailAt(
             source, entry.line,

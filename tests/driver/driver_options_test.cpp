@@ -65,6 +65,9 @@ TEST(DriverOptions, EachFlagSetsItsValue) {
       {{"--seconds", "0"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 0.0); }},
       {{"--seconds", "2.5"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 2.5); }},
       {{"--seconds", "1e2"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 100.0); }},
+      // The smallest double above 0 is a number of seconds like any other.
+      {{"--seconds", "4.9e-324"},
+       [](const DriverOptions& o) { EXPECT_EQ(o.seconds, std::numeric_limits<double>::denorm_min()); }},
       {{"--prefs", "a/b.sqlite"}, [](const DriverOptions& o) { EXPECT_EQ(o.prefsPath, "a/b.sqlite"); }},
       {{"--replay", "r.txt"}, [](const DriverOptions& o) { EXPECT_EQ(o.replayPath, "r.txt"); }},
       {{"--dump-layout", "-"}, [](const DriverOptions& o) { EXPECT_EQ(o.dumpLayoutPath, "-"); }},
@@ -147,6 +150,8 @@ TEST(DriverOptions, EachBadFlagIsNamed) {
       {{"--seconds", "nan"}, "--seconds", "not a number"},
       {{"--seconds", "1,5"}, "--seconds", "not a number"},
       {{"--seconds", "inf"}, "--seconds", "out of range"},
+      {{"--seconds", "1e-400"}, "--seconds", "'1e-400' is too near 0 for a 64-bit float"},
+      {{"--screenshot", "1e-999:a.png"}, "--screenshot", "'1e-999' is too near 0 for a 64-bit float"},
       {{"--seconds", "-1"}, "--seconds", "out of range"},
       {{"--seconds", "86401"}, "--seconds", "out of range"},
       {{"--screen", "1080"}, "--screen", "not WxH"},

@@ -139,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Infinity", false, "Height = 0.3", "Height = inf", NUMBER_HINT},
         BadCase{"NaN", false, "Height = 0.3", "Height = nan", NUMBER_HINT},
         BadCase{"BeyondFloat", false, "Height = 0.3", "Height = 1e39", NUMBER_HINT},
+        BadCase{"NearerZeroThanAFloat", false, "Height = 0.3", "Height = 4.9e-324",
+                "Height = 4.9e-324 is too near 0 for a 32-bit float (the nearest it has is 0, and the smallest above "
+                "0 is 1E-45); write 0"},
         BadCase{"Hexadecimal", false, "Height = 0.3", "Height = 0x10", NUMBER_HINT},
         BadCase{"BarePoint", false, "Height = 0.3", "Height = 1.", NUMBER_HINT},
         BadCase{"Underscores", false, "Height = 0.3", "Height = 1_000", NUMBER_HINT},
