@@ -69,6 +69,8 @@ NumberError ParseSeconds(std::string_view text, double& out) {
   if (ec == std::errc::result_out_of_range) return NumberError::OutOfRange;
   if (ec != std::errc() || ptr != end || text.empty() || std::isnan(out)) return NumberError::NotANumber;
   if (!std::isfinite(out)) return NumberError::OutOfRange;
+  // "-0" is 0 seconds, and is shown as 0 wherever it is shown again.
+  if (out == 0) out = 0;
   return NumberError::None;
 }
 
@@ -247,10 +249,18 @@ struct Parser {
       const std::string range =
           " (a seed is a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()) + ")";
       NumberError e = ParseWhole(v, o.seed);
-      // A negative whole number is one, just below the range.
+      // A negative whole number is one, just below the range; but -0 is 0,
+      // as it is to every other number a flag takes (--fps, --set, --seconds).
       uint64_t magnitude = 0;
-      if (e == NumberError::NotANumber && v.starts_with('-') && ParseWhole(v.substr(1), magnitude) != NumberError::NotANumber)
-        e = NumberError::OutOfRange;
+      if (e == NumberError::NotANumber && v.starts_with('-')) {
+        const NumberError m = ParseWhole(v.substr(1), magnitude);
+        if (m == NumberError::None && magnitude == 0) {
+          o.seed = 0;
+          e = NumberError::None;
+        } else if (m != NumberError::NotANumber) {
+          e = NumberError::OutOfRange;
+        }
+      }
       if (e == NumberError::NotANumber) return Fail("--seed: " + Quoted(v) + " is not a whole number" + range);
       if (e == NumberError::OutOfRange) return Fail("--seed: " + Quoted(v) + " is out of range" + range);
       return true;

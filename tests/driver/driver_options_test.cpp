@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,16 @@ TEST(DriverOptions, EachFlagSetsItsValue) {
       {{"--fps", "1"}, [](const DriverOptions& o) { EXPECT_EQ(o.fps, 1); }},
       {{"--fps", "1000"}, [](const DriverOptions& o) { EXPECT_EQ(o.fps, 1000); }},
       {{"--seed", "18446744073709551615"}, [](const DriverOptions& o) { EXPECT_EQ(o.seed, UINT64_MAX); }},
+      // -0 is 0 to every flag that takes a number, and is held as plain 0.
+      {{"--seed", "-0"}, [](const DriverOptions& o) { EXPECT_EQ(o.seed, 0u); }},
+      {{"--seconds", "-0"},
+       [](const DriverOptions& o) {
+         ASSERT_TRUE(o.seconds);
+         EXPECT_EQ(*o.seconds, 0.0);
+         EXPECT_FALSE(std::signbit(*o.seconds));
+       }},
+      {{"--screenshot", "-0:a.png"},
+       [](const DriverOptions& o) { EXPECT_FALSE(std::signbit(o.screenshots.at(0).seconds)); }},
       {{"--seconds", "0"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 0.0); }},
       {{"--seconds", "2.5"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 2.5); }},
       {{"--seconds", "1e2"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 100.0); }},
@@ -141,6 +153,7 @@ TEST(DriverOptions, EachBadFlagIsNamed) {
       // A seed's message says what a seed may be.
       {{"--seed", "-1"}, "--seed: '-1'", "is out of range (a seed is a whole number from 0 to 18446744073709551615)"},
       {{"--seed", "-99999999999999999999"}, "--seed", "out of range"},
+      {{"--seed", "-1"}, "--seed", "'-1' is out of range"},
       {{"--seed", "18446744073709551616"}, "--seed", "out of range (a seed is a whole number from 0 to"},
       {{"--seed", "seven"}, "--seed", "is not a whole number (a seed is a whole number from 0 to"},
       {{"--seed", "-"}, "--seed", "is not a whole number"},
