@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <csignal>
+#include <iterator>
 
 #include "platform/core/camera.h"
 #include "platform/core/decimal_text.h"

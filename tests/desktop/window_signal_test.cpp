@@ -128,7 +128,7 @@ TEST(HeadlessSignal, AnInterruptStopsARunThatDrawsOffscreen) {
   const ::zorvane::testing::TestFolder root;
   // The store is opened once the offscreen view is up.
   const Ended ended = SignalWhenReady({"--headless", "--scene", "EasyScene", "--screen", "90x160", "--fps", "1000",
-                                       "--seconds", "600", "--screenshot", "599:" + (root / "late.png").string(),
+                                       "--seconds", "120", "--screenshot", "119:" + (root / "late.png").string(),
                                        "--prefs", (root / "prefs.sqlite").string()},
                                       root / "run.log", root / "prefs.sqlite-wal", SIGINT);
   EXPECT_EQ(ended.signal, SIGINT) << ReadFile(root / "run.log");
