@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/core/decimal_text.h"
+#include "platform/core/float_chars.h"
 #include "platform/core/quoted.h"
 
 namespace zorvane {
@@ -18,8 +19,8 @@ constexpr const char* kUsage =
     "usage: zorvane [--headless] [flags]\n"
     "  --headless           run without a window or sound device (default: open the game's window)\n"
     "  --scene NAME         the scene to open (default: the first of the build)\n"
-    "  --screen WxH         screen size in pixels (default 1080x1920); for the window, its size\n"
-    "                       in screen coordinates (default 540x960)\n"
+    "  --screen WxH         screen size in pixels (default 1080x1920), each side at most 8192; for\n"
+    "                       the window, its size in screen coordinates (default 540x960)\n"
     "  --fps N              fixed frame rate of a headless run, 1 to 1000 (default 60)\n"
     "  --seed N             seed of the random generator (default 1)\n"
     "  --seconds S          game time to run (default: the replay's end plus 2 s, else 2 s)\n"
@@ -50,7 +51,7 @@ constexpr const char* kUsage =
     "  (another program kept the store locked, the disk had no room, or another game wrote to the\n"
     "  store meanwhile); the messages on stderr say which\n";
 
-enum class NumberError { None, NotANumber, OutOfRange };
+enum class NumberError { None, NotANumber, OutOfRange, NearZero };
 
 template <typename T>
 NumberError ParseWhole(std::string_view text, T& out) {
@@ -64,9 +65,13 @@ NumberError ParseWhole(std::string_view text, T& out) {
 NumberError ParseSeconds(std::string_view text, double& out) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range && ptr == end)
+    return OutOfRangeNearZero(text.data(), end) ? NumberError::NearZero : NumberError::OutOfRange;
   if (ec == std::errc::result_out_of_range) return NumberError::OutOfRange;
   if (ec != std::errc() || ptr != end || text.empty() || std::isnan(out)) return NumberError::NotANumber;
   if (!std::isfinite(out)) return NumberError::OutOfRange;
+  // "-0" is 0 seconds, and is shown as 0 wherever it is shown again.
+  if (out == 0) out = 0;
   return NumberError::None;
 }
 
@@ -151,7 +156,7 @@ struct Parser {
     if (ew == NumberError::OutOfRange || eh == NumberError::OutOfRange || w < 1 || h < 1 || w > MAX_SCREEN_SIDE ||
         h > MAX_SCREEN_SIDE)
       return Fail("--screen: " + Quoted(v) + " is out of range (each side 1 to " + std::to_string(MAX_SCREEN_SIDE) +
-                  ")");
+                  " pixels, as much as a phone or monitor has)");
     o.screenWidth = w;
     o.screenHeight = h;
     o.screenGiven = true;
@@ -169,6 +174,7 @@ struct Parser {
     double s = 0;
     const NumberError e = ParseSeconds(time, s);
     if (e == NumberError::NotANumber) return Fail("--screenshot: " + Quoted(time) + " is not a number of seconds");
+    if (e == NumberError::NearZero) return Fail("--screenshot: " + Quoted(time) + " " + TooNearZero(64));
     if (e == NumberError::OutOfRange || s < 0 || s > MAX_RUN_SECONDS)
       return Fail("--screenshot: " + Quoted(time) + " is out of range (0 to " + FormatNumber(MAX_RUN_SECONDS) + ")");
     if (path.empty()) return Fail("--screenshot: " + Quoted(v) + " has no path after the ':'");
@@ -200,11 +206,13 @@ struct Parser {
     UtcJumpRequest jump;
     NumberError e = ParseSeconds(time, jump.at);
     if (e == NumberError::NotANumber) return Fail("--utc-jump: " + Quoted(time) + " is not a number of seconds");
+    if (e == NumberError::NearZero) return Fail("--utc-jump: the time " + Quoted(time) + " " + TooNearZero(64));
     if (e == NumberError::OutOfRange || jump.at < 0 || jump.at > MAX_RUN_SECONDS)
       return Fail("--utc-jump: the time " + Quoted(time) + " is out of range (0 to " + FormatNumber(MAX_RUN_SECONDS) +
                   ")");
     e = ParseSeconds(by, jump.seconds);
     if (e == NumberError::NotANumber) return Fail("--utc-jump: " + Quoted(by) + " is not a number of seconds");
+    if (e == NumberError::NearZero) return Fail("--utc-jump: the jump " + Quoted(by) + " " + TooNearZero(64));
     if (e == NumberError::OutOfRange || std::fabs(jump.seconds) > MAX_UTC_JUMP_SECONDS)
       return Fail("--utc-jump: the jump " + Quoted(by) + " is out of range (-" + FormatNumber(MAX_UTC_JUMP_SECONDS) +
                   " to " + FormatNumber(MAX_UTC_JUMP_SECONDS) + " seconds)");
@@ -242,10 +250,18 @@ struct Parser {
       const std::string range =
           " (a seed is a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()) + ")";
       NumberError e = ParseWhole(v, o.seed);
-      // A negative whole number is one, just below the range.
+      // A negative whole number is one, just below the range; but -0 is 0,
+      // as it is to every other number a flag takes (--fps, --set, --seconds).
       uint64_t magnitude = 0;
-      if (e == NumberError::NotANumber && v.starts_with('-') && ParseWhole(v.substr(1), magnitude) != NumberError::NotANumber)
-        e = NumberError::OutOfRange;
+      if (e == NumberError::NotANumber && v.starts_with('-')) {
+        const NumberError m = ParseWhole(v.substr(1), magnitude);
+        if (m == NumberError::None && magnitude == 0) {
+          o.seed = 0;
+          e = NumberError::None;
+        } else if (m != NumberError::NotANumber) {
+          e = NumberError::OutOfRange;
+        }
+      }
       if (e == NumberError::NotANumber) return Fail("--seed: " + Quoted(v) + " is not a whole number" + range);
       if (e == NumberError::OutOfRange) return Fail("--seed: " + Quoted(v) + " is out of range" + range);
       return true;
@@ -256,6 +272,7 @@ struct Parser {
       double s = 0;
       const NumberError e = ParseSeconds(v, s);
       if (e == NumberError::NotANumber) return Fail("--seconds: " + Quoted(v) + " is not a number");
+      if (e == NumberError::NearZero) return Fail("--seconds: " + Quoted(v) + " " + TooNearZero(64));
       if (e == NumberError::OutOfRange || s < 0 || s > MAX_RUN_SECONDS)
         return Fail("--seconds: " + Quoted(v) + " is out of range (0 to " + FormatNumber(MAX_RUN_SECONDS) + ")");
       o.seconds = s;
@@ -315,6 +332,14 @@ ParsedOptions ParseDriverOptions(std::span<const char* const> args) {
 }
 
 const char* DriverUsage() { return kUsage; }
+
+std::string TooNearZero(int bits) {
+  char buffer[32];
+  const std::to_chars_result r = bits == 32 ? ShortestChars(buffer, buffer + sizeof buffer, std::numeric_limits<float>::denorm_min())
+                                            : ShortestChars(buffer, buffer + sizeof buffer, std::numeric_limits<double>::denorm_min());
+  return "is too near 0 for a " + std::to_string(bits) + "-bit float (the nearest it has is 0, and the smallest above 0 is " +
+         std::string(buffer, r.ptr) + "); write 0";
+}
 
 std::string FormatNumber(double value) {
   // Plain digits as long as they fit: "10000000" reads better than "1e+07".

@@ -81,7 +81,9 @@ inline constexpr int MAX_FPS = 1000;
 // refused before it starts: it is near two days of game time at 60 frames a
 // second, so a longer one is a slip of a flag, and would run for hours.
 inline constexpr double MAX_RUN_FRAMES = 10'000'000;
-inline constexpr int MAX_SCREEN_SIDE = 16384;
+// No phone or monitor has more pixels on a side; a screenshot of a larger
+// screen would need gigabytes for its frame alone.
+inline constexpr int MAX_SCREEN_SIDE = 8192;
 
 struct ParsedOptions {
   std::optional<DriverOptions> options;
@@ -95,5 +97,12 @@ const char* DriverUsage();
 
 // A number for a message, in its shortest exact form, whatever the locale ("0.7", "86400").
 std::string FormatNumber(double value);
+
+// The end of a message about a number text that lies nearer 0 than a float
+// of `bits` (32 or 64) can hold, which the readers call out of range though
+// it is inside every range a flag or a replay names: "is too near 0 for a
+// 32-bit float (the nearest it has is 0, and the smallest above 0 is 1e-45);
+// write 0".
+std::string TooNearZero(int bits);
 
 }  // namespace zorvane

@@ -140,6 +140,9 @@ std::string OpenOffscreenView(OffscreenView& view, int width, int height) {
   // Headless means no display is needed: unless told otherwise, SDL draws
   // into memory with Mesa's software rasteriser.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // SDL would turn Ctrl+C into a quit event that a headless run never reads,
+  // and the run would go on to its end; it stops as any batch job does.
+  setenv("SDL_NO_SIGNAL_HANDLERS", "1", 0);
   std::string why;
   view.gl = CreateGlContext(width, height, false, &why);
   if (!view.gl) return "cannot draw offscreen: " + why;
@@ -240,9 +243,12 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     }
   }
 
-  // The store outlives the platform that reads it.
+  // The store outlives the platform that reads it. Once it is open, a name
+  // such as /dev/fd/3 leads into it, which no check before the run could
+  // see; every write looks again.
   std::unique_ptr<PreferenceStore> store =
       o.prefsPath.empty() ? MakeMemoryPreferenceStore() : OpenSqlitePreferenceStore(o.prefsPath);
+  const std::vector<KeptFile> kept = StoreFiles(o.prefsPath);
   ApplyPrefWrites(*store, o.prefWrites);
 
   HeadlessOptions ho;
@@ -265,7 +271,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   // Every frame's picture is gathered and compared, as the window does, so
   // the run counts the frames a screen would have drawn; the GPU draws only
   // the frames a screenshot saves.
-  ScreenshotTaker shots(o.screenshots);
+  ScreenshotTaker shots(o.screenshots, kept);
   PictureTracker pictures;
   const PictureDefaults defaults = view.renderer ? view.renderer->Defaults() : PictureDefaults{};
   // The board's place and size, frame by frame, for the state dump.
@@ -297,7 +303,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
       if (feed.StartedUp() && !layoutWritten) {
         layoutWritten = true;
         if (!o.dumpLayoutPath.empty()) {
-          if (std::string why = WriteOutput(o.dumpLayoutPath, LayoutDump(platform, rt.GetDisplay().Width(), rt.GetDisplay().Height()));
+          if (std::string why = WriteOutput(o.dumpLayoutPath, LayoutDump(platform, rt.GetDisplay().Width(), rt.GetDisplay().Height()), kept);
               !why.empty()) {
             // A run whose layout is lost is of no use to whoever asked for it.
             LogError("--dump-layout: ", why);
@@ -317,7 +323,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
         render.boardFarthest = boardFarthest;
         render.boardScaleFarthest = boardScaleFarthest;
         const std::string state = StateDump(platform, render, sceneLoads.Activations(), &sceneLoads.Sounds());
-        if (std::string why = WriteOutput(o.dumpStatePath, state); !why.empty()) {
+        if (std::string why = WriteOutput(o.dumpStatePath, state, kept); !why.empty()) {
           LogError("--dump-state: ", why);
           status = 1;
         }

@@ -59,6 +59,10 @@ RenderState RenderStateOf(const PictureTracker& pictures);
 //                 enabled UiButton or UiEventTrigger on the objects from that
 //                 descendant up to, not including, the element. Whether the
 //                 element itself takes taps (interactable) does not enter.
+//                 A rectangle thinner as drawn than MIN_TAPPABLE_THICKNESS
+//                 (a menu choice still edge-on) is hit by nothing, a tap's
+//                 nor the dump's, so a reachable element is one a tap at its
+//                 centre lands on.
 //   text          only for an element with a UiText: its text.
 //   fill          only for an element with a UiImage: its fill amount (1 for
 //                 an image that is not filled).

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/driver_options.h"
+#include "platform/core/float_chars.h"
 #include "platform/core/quoted.h"
 
 namespace zorvane {
@@ -30,16 +31,17 @@ std::vector<std::string_view> Fields(std::string_view line) {
   return fields;
 }
 
-enum class Real { Good, NotANumber, OutOfRange };
+enum class Real { Good, NotANumber, OutOfRange, NearZero };
 
 // A finite number, as the C locale writes it; "inf" and numbers past the
-// type's range are out of range, "nan" is not a number.
+// type's range are out of range, "nan" is not a number, and a number the
+// type could only hold as 0 ("1e-50" for a float) is told apart.
 template <typename T>
 Real ParseReal(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
   if (ptr != end || text.empty()) return Real::NotANumber;
-  if (ec == std::errc::result_out_of_range) return Real::OutOfRange;
+  if (ec == std::errc::result_out_of_range) return OutOfRangeNearZero(text.data(), end) ? Real::NearZero : Real::OutOfRange;
   if (ec != std::errc() || std::isnan(out)) return Real::NotANumber;
   return std::isfinite(out) ? Real::Good : Real::OutOfRange;
 }
@@ -50,6 +52,7 @@ std::string ReadCoordinate(std::string_view axis, std::string_view text, float& 
                             FormatNumber(MAX_REPLAY_COORDINATE) + " pixels)";
   const Real r = ParseReal(text, out);
   if (r == Real::NotANumber) return std::string(axis) + " " + Quoted(text) + " is not a number" + range;
+  if (r == Real::NearZero) return std::string(axis) + " " + Quoted(text) + " " + TooNearZero(32);
   if (r == Real::OutOfRange || std::fabs(out) > MAX_REPLAY_COORDINATE)
     return std::string(axis) + " " + Quoted(text) + " is out of range" + range;
   return {};
@@ -66,6 +69,7 @@ bool ParseSide(std::string_view text, int& out) {
 std::string ReadTime(std::string_view field, double& time) {
   const Real read = ParseReal(field, time);
   if (read == Real::NotANumber) return "time " + Quoted(field) + " is not a number of seconds";
+  if (read == Real::NearZero) return "time " + Quoted(field) + " " + TooNearZero(64);
   if (field.starts_with('-') && (read == Real::OutOfRange || time < 0)) return "time " + Quoted(field) + " is negative";
   if (read == Real::OutOfRange || time > MAX_RUN_SECONDS)
     return "time " + Quoted(field) + " is past the longest run (" + FormatNumber(MAX_RUN_SECONDS) + " s)";

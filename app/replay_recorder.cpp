@@ -1,6 +1,10 @@
 // Replay lines from live pointer input, flushed as they come so a game that is killed keeps its recording.
 #include "app/replay_recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -38,31 +42,53 @@ std::string FormatReplayLine(double time, PointerAction action, const glm::vec2&
   return Fixed(time, 6) + " " + ActionName(action) + " " + Fixed(p.x, 2) + " " + Fixed(p.y, 2);
 }
 
-std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, std::string* error) {
+std::unique_ptr<ReplayRecorder> ReplayRecorder::Open(const std::string& path, std::string* error,
+                                                     std::span<const KeptFile> kept) {
   std::unique_ptr<ReplayRecorder> r(new ReplayRecorder());
   r->path_ = path;
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return nullptr;
+  };
   const int standard = path == "-" ? 1 : StandardStreamOf(path);
   if (standard >= 0) {
+    if (std::string why = CheckNotKept(standard, path == "-" ? "stdout" : path, kept); !why.empty()) return fail(why);
     r->stream_ = standard == 2 ? stderr : stdout;
     return r;
   }
-  r->file_.open(path, std::ios::binary | std::ios::trunc);
-  if (!r->file_) {
-    if (error) *error = "cannot write " + Quoted(path) + " (" + std::strerror(errno) + ")";
-    return nullptr;
-  }
+  // Opened as it stands and emptied only once it is known to be none of the
+  // kept files: /dev/fd/3 is the store itself in a window that has it open.
+  r->fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (r->fd_ < 0) return fail("cannot write " + Quoted(path) + " (" + std::strerror(errno) + ")");
+  if (std::string why = CheckNotKept(r->fd_, path, kept); !why.empty()) return fail(why);
+  struct stat st;
+  if (::fstat(r->fd_, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(r->fd_, 0) != 0)
+    return fail("cannot empty " + Quoted(path) + " (" + std::strerror(errno) + ")");
   return r;
+}
+
+ReplayRecorder::~ReplayRecorder() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void ReplayRecorder::Write(const std::string& line) {
   if (failed_) return;
+  const std::string text = line + "\n";
   if (stream_) {
-    failed_ = std::fputs((line + "\n").c_str(), stream_) < 0 || std::fflush(stream_) != 0;
+    failed_ = std::fputs(text.c_str(), stream_) < 0 || std::fflush(stream_) != 0;
     return;
   }
-  file_ << line << '\n';
-  file_.flush();
-  failed_ = !file_;
+  // Straight to the file, a line at a time, so a game that is killed keeps
+  // every line it recorded.
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      return;
+    }
+    done += static_cast<size_t>(n);
+  }
 }
 
 void ReplayRecorder::Header(const std::string& scene, int w, int h, uint64_t seed) {

@@ -3,13 +3,14 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "app/replay.h"
+#include "platform/core/whole_file.h"
 
 namespace zorvane {
 
@@ -23,8 +24,14 @@ class ReplayRecorder {
   // Creates or empties `path` ("-": stdout); nullptr with the reason in
   // `error` when it cannot be written. A path that is stdout's or stderr's
   // own file (/dev/stdout, say) is that stream, written where it stands
-  // rather than emptied.
-  static std::unique_ptr<ReplayRecorder> Open(const std::string& path, std::string* error);
+  // rather than emptied. A path that leads into one of `kept` (the store
+  // the window has open, as /dev/fd/3 may) is refused before anything in it
+  // changes.
+  static std::unique_ptr<ReplayRecorder> Open(const std::string& path, std::string* error,
+                                              std::span<const KeptFile> kept = {});
+  ~ReplayRecorder();
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
   // A comment naming what a faithful playback needs.
   void Header(const std::string& scene, int screenWidth, int screenHeight, uint64_t seed);
@@ -44,7 +51,7 @@ class ReplayRecorder {
   void Write(const std::string& line);
 
   std::string path_;
-  std::ofstream file_;
+  int fd_ = -1;                  // the file, when the recording goes to one
   std::FILE* stream_ = nullptr;  // stdout or stderr, when the recording goes there
   bool failed_ = false;
 };

@@ -17,6 +17,30 @@ namespace fs = std::filesystem;
 // The side files SQLite makes next to a store: the write-ahead log, its
 // index, and the rollback journal.
 constexpr const char* STORE_SIDE_FILES[] = {"-wal", "-shm", "-journal"};
+// The file that keeps a second game off a store it has open.
+constexpr const char* STORE_LOCK_SUFFIX = ".lock";
+
+struct StoreFile {
+  std::string path;
+  std::string what;
+};
+
+// The store's own name, then each side file and the lock under the name
+// given and, for a store reached through a link, under the link's target,
+// after which SQLite names its side files.
+std::vector<StoreFile> StoreFileNames(const std::string& storePath) {
+  std::vector<StoreFile> files = {{storePath, "the preference store"}};
+  std::vector<std::string> stores = {storePath};
+  const std::string linked = FollowLinks(storePath, nullptr).string();
+  if (!linked.empty() && linked != storePath) stores.push_back(linked);
+  for (const std::string& store : stores) {
+    for (const char* side : STORE_SIDE_FILES) {
+      files.push_back({store + side, "a file SQLite keeps beside the preference store"});
+    }
+    files.push_back({store + STORE_LOCK_SUFFIX, "the lock file of the preference store"});
+  }
+  return files;
+}
 
 struct FileKey {
   bool exists = false;
@@ -79,18 +103,19 @@ std::vector<RunFile> RunInputs(const DriverOptions& o, const std::string& storeP
   if (!o.replayPath.empty()) in.push_back({"--replay " + Quote(o.replayPath), o.replayPath, "the replay"});
   if (!storePath.empty()) {
     const std::string flag = (o.prefsPath.empty() ? "the player's store " : "--prefs ") + Quote(storePath);
-    in.push_back({flag, storePath, "the preference store"});
-    // SQLite names its side files after the store's own file, past any link.
-    std::vector<std::string> stores = {storePath};
-    const std::string linked = FollowLinks(storePath, nullptr).string();
-    if (!linked.empty() && linked != storePath) stores.push_back(linked);
-    for (const std::string& store : stores) {
-      for (const char* side : STORE_SIDE_FILES) {
-        in.push_back({flag, store + side, "a file SQLite keeps beside the preference store"});
-      }
-    }
+    for (const StoreFile& file : StoreFileNames(storePath)) in.push_back({flag, file.path, file.what});
   }
   return in;
+}
+
+std::vector<KeptFile> StoreFiles(const std::string& storePath) {
+  std::vector<KeptFile> kept;
+  if (storePath.empty()) return kept;
+  for (const StoreFile& file : StoreFileNames(storePath)) {
+    kept.push_back({file.path, file.path == storePath ? file.what + " " + Quote(file.path)
+                                                      : Quote(file.path) + ", " + file.what});
+  }
+  return kept;
 }
 
 std::string CheckOutputsApart(const std::vector<RunFile>& outputs, const std::vector<RunFile>& inputs) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/driver_options.h"
+#include "platform/core/whole_file.h"
 
 namespace zorvane {
 
@@ -25,8 +26,13 @@ std::vector<RunFile> RunOutputs(const DriverOptions& options);
 
 // What the run reads and an output must leave alone: the replay, and the
 // store at `storePath` (empty: none) with the side files SQLite keeps
-// beside it while it writes.
+// beside it while it writes and the lock file beside it.
 std::vector<RunFile> RunInputs(const DriverOptions& options, const std::string& storePath);
+
+// The files of the store at `storePath` (empty: none) that no output may
+// land in while the run has it open, looked at again at each write: the store,
+// the side files SQLite keeps beside it, and its lock file.
+std::vector<KeptFile> StoreFiles(const std::string& storePath);
 
 // Empty when every output has a file of its own; else the message, naming
 // both flags. Outputs that are streams (stdout, a device, a pipe) may be

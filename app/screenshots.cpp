@@ -9,7 +9,8 @@
 
 namespace zorvane {
 
-ScreenshotTaker::ScreenshotTaker(std::vector<ScreenshotRequest> requests) : requests_(std::move(requests)) {
+ScreenshotTaker::ScreenshotTaker(std::vector<ScreenshotRequest> requests, std::vector<KeptFile> kept)
+    : requests_(std::move(requests)), kept_(std::move(kept)) {
   std::stable_sort(requests_.begin(), requests_.end(),
                    [](const ScreenshotRequest& a, const ScreenshotRequest& b) { return a.seconds < b.seconds; });
 }
@@ -22,7 +23,7 @@ void ScreenshotTaker::FrameDrawn(Nanos now, Renderer& renderer) {
     if (frame.width <= 0 || frame.height <= 0) {
       LogError("--screenshot ", Quoted(r.path), ": the frame could not be read back");
       failed_ = true;
-    } else if (!WritePng(frame, r.path)) {
+    } else if (!WritePng(frame, r.path, kept_)) {
       failed_ = true;  // WritePng says why
     } else {
       LogInfo("screenshot at ", NanosToSeconds(now), " s: ", Quoted(r.path));

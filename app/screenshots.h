@@ -5,6 +5,7 @@
 
 #include "app/driver_options.h"
 #include "platform/core/game_time.h"
+#include "platform/core/whole_file.h"
 
 namespace zorvane {
 
@@ -12,7 +13,9 @@ class Renderer;
 
 class ScreenshotTaker {
  public:
-  explicit ScreenshotTaker(std::vector<ScreenshotRequest> requests);
+  // No shot is written into one of `kept` (the store the run has open),
+  // whatever name leads there.
+  explicit ScreenshotTaker(std::vector<ScreenshotRequest> requests, std::vector<KeptFile> kept = {});
 
   // Call once a frame of game time `now` has been drawn: writes every shot
   // that has come due. A frame is read back once however many shots want it.
@@ -26,6 +29,7 @@ class ScreenshotTaker {
 
  private:
   std::vector<ScreenshotRequest> requests_;  // by time, command-line order within a time
+  std::vector<KeptFile> kept_;
   size_t next_ = 0;
   bool failed_ = false;
 };

@@ -9,6 +9,7 @@
 #include "app/assets_folder.h"
 #include "app/replay.h"
 #include "app/replay_recorder.h"
+#include "app/run_files.h"
 #include "app/screenshots.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -89,12 +90,15 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
   SdlAudioDevice audio;
   rt.OnRender.Subscribe([&audio] { audio.Pump(); });
 
+  // Outputs stay out of the open store, however they are named (/dev/fd/3).
+  const std::vector<KeptFile> kept =
+      StoreFiles(!o.prefsPath.empty() ? o.prefsPath : DefaultPreferencePath().string());
   std::unique_ptr<ReplayRecorder> recorder;
   if (!o.recordPath.empty()) {
-    recorder = ReplayRecorder::Open(o.recordPath, &why);
+    recorder = ReplayRecorder::Open(o.recordPath, &why, kept);
     if (!recorder) {
       std::fprintf(stderr, "zorvane: --record: %s\n", why.c_str());
-      return 1;
+      return store->Finish() ? 1 : EXIT_PREFS_NOT_SAVED;
     }
     recorder->Header(sceneName, display.Width(), display.Height(), o.seed);
   }
@@ -147,7 +151,7 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
     }
   });
 
-  ScreenshotTaker shots(o.screenshots);
+  ScreenshotTaker shots(o.screenshots, kept);
   // A frame a screenshot wants is drawn even if it shows nothing new.
   app->wantsFrame = [&] { return shots.Due(rt.Time().now); };
   app->OnFrameDrawn.Subscribe([&] { shots.FrameDrawn(rt.Time().now, app->GetRenderer()); });

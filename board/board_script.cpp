@@ -177,7 +177,12 @@ void BoardScript::Load() {
     if (id < solved.size()) solved[id] = static_cast<int32_t>(slot->DefaultColor);
   }
   PreferenceStore& prefs = GetRuntime().Prefs();
-  if (prefs.HasKey(saveKey)) {
+  if (HoldsInt(prefs, saveKey)) {
+    // Read as a text it would pass for an empty one, which it is not.
+    LogWarn("board '", PuzzleKey, "': the store holds the integer ", prefs.GetInt(saveKey),
+            " where the arrangement belongs, not a text of colour numbers; showing the solved board (the stored "
+            "value stays until the next save)");
+  } else if (prefs.HasKey(saveKey)) {
     const std::string text = prefs.GetString(saveKey);
     ArrangementRead read = ReadArrangement(text, solved);
     if (read.colors) {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 
+#include "platform/core/float_chars.h"
 #include "platform/core/quoted.h"
 #include "tools/tool_error.h"
 
@@ -139,10 +141,13 @@ AssetText ParseAssetText(std::string_view text, const std::string& source) {
   return out;
 }
 
-bool ParseAssetNumber(std::string_view raw, float& out) {
+namespace {
+
+// The digits of `raw` without a leading '+', when it is a plain decimal;
+// from_chars alone would also take "inf", "nan" and "1.".
+std::optional<std::string_view> PlainDecimal(std::string_view raw) {
   std::string_view digits = raw;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  // from_chars alone would also take "inf", "nan" and "1.": keep to the plain form.
   size_t i = 0;
   const auto run = [&] {
     const size_t start = i;
@@ -150,22 +155,39 @@ bool ParseAssetNumber(std::string_view raw, float& out) {
     return i > start;
   };
   if (i < digits.size() && digits[i] == '-' && raw.front() != '+') ++i;
-  if (!run()) return false;
+  if (!run()) return std::nullopt;
   if (i < digits.size() && digits[i] == '.') {
     ++i;
-    if (!run()) return false;
+    if (!run()) return std::nullopt;
   }
   if (i < digits.size() && (digits[i] == 'e' || digits[i] == 'E')) {
     ++i;
     if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) ++i;
-    if (!run()) return false;
+    if (!run()) return std::nullopt;
   }
-  if (i != digits.size()) return false;
+  if (i != digits.size()) return std::nullopt;
+  return digits;
+}
+
+}  // namespace
+
+bool ParseAssetNumber(std::string_view raw, float& out) {
+  const std::optional<std::string_view> digits = PlainDecimal(raw);
+  if (!digits) return false;
   float value = 0;
-  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size() || !std::isfinite(value)) return false;
+  const auto result = std::from_chars(digits->data(), digits->data() + digits->size(), value);
+  if (result.ec != std::errc{} || result.ptr != digits->data() + digits->size() || !std::isfinite(value)) return false;
   out = value;
   return true;
+}
+
+bool AssetNumberNearZero(std::string_view raw) {
+  const std::optional<std::string_view> digits = PlainDecimal(raw);
+  if (!digits) return false;
+  float value = 0;
+  const char* end = digits->data() + digits->size();
+  const auto result = std::from_chars(digits->data(), end, value);
+  return result.ec == std::errc::result_out_of_range && result.ptr == end && OutOfRangeNearZero(digits->data(), end);
 }
 
 std::string AssetNumberText(float value) {

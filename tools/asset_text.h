@@ -47,6 +47,10 @@ AssetText ParseAssetText(std::string_view text, const std::string& source);
 // inf, nan, hexadecimal and values beyond the float range.
 bool ParseAssetNumber(std::string_view raw, float& out);
 
+// Whether `raw` is such a decimal, refused only because a 32-bit float holds
+// nothing nearer 0 than 1e-45 (as 1e-50, or 4.9E-324), so the message can say so.
+bool AssetNumberNearZero(std::string_view raw);
+
 // A number as the shortest text that reads back as the same float.
 std::string AssetNumberText(float value);
 

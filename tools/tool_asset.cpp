@@ -21,47 +21,55 @@ namespace {
 // disc image into memory.
 constexpr std::uintmax_t MAX_ASSET_BYTES = 64 * 1024;
 
+// The least a number field takes, as the models are meant: heights stand up
+// from the ground (a piece's negative Height swaps its apexes and turns it
+// inside out), shares run from 0 (below it the share of the way toward an
+// apex only clamps to 0, and a texture's share mirrors the texture), and a
+// scale of 0 folds the model into a point.
+enum class Least { Any, Zero, AboveZero };
+
 template <typename Object>
 struct Field {
   std::string_view section;
   std::string_view key;
   float Object::*number = nullptr;      // either a number field...
+  Least least = Least::Any;
   std::string Object::*text = nullptr;  // ...or a string field
 };
 
 using B = BoardGenObject;
 const std::vector<Field<B>> BOARD_FIELDS = {
     {"Bot Inside Ring", "BotInsideChip", &B::BotInsideChip},
-    {"Bot Inside Ring", "BotInsideHeight", &B::BotInsideHeight},
+    {"Bot Inside Ring", "BotInsideHeight", &B::BotInsideHeight, Least::Zero},
     {"Bot Inside Ring", "BotInsideRadius", &B::BotInsideRadius},
-    {"Bot Inside Ring", "BotInsideUvPercent", &B::BotInsideUvPercent},
+    {"Bot Inside Ring", "BotInsideUvPercent", &B::BotInsideUvPercent, Least::Zero},
     {"Top Inside Ring", "TopInsideChip", &B::TopInsideChip},
-    {"Top Inside Ring", "TopInsideHeight", &B::TopInsideHeight},
+    {"Top Inside Ring", "TopInsideHeight", &B::TopInsideHeight, Least::Zero},
     {"Top Inside Ring", "TopInsideRadius", &B::TopInsideRadius},
-    {"Top Inside Ring", "TopInsideUvPercent", &B::TopInsideUvPercent},
+    {"Top Inside Ring", "TopInsideUvPercent", &B::TopInsideUvPercent, Least::Zero},
     {"Top Outside Ring", "TopOutsideChip", &B::TopOutsideChip},
-    {"Top Outside Ring", "TopOutsideHeight", &B::TopOutsideHeight},
+    {"Top Outside Ring", "TopOutsideHeight", &B::TopOutsideHeight, Least::Zero},
     {"Top Outside Ring", "TopOutsideRadius", &B::TopOutsideRadius},
-    {"Top Outside Ring", "TopOutsideUvPercent", &B::TopOutsideUvPercent},
+    {"Top Outside Ring", "TopOutsideUvPercent", &B::TopOutsideUvPercent, Least::Zero},
     {"Bot Outside Ring", "BotOutsideChip", &B::BotOutsideChip},
-    {"Bot Outside Ring", "BotOutsideHeight", &B::BotOutsideHeight},
+    {"Bot Outside Ring", "BotOutsideHeight", &B::BotOutsideHeight, Least::Zero},
     {"Bot Outside Ring", "BotOutsideRadius", &B::BotOutsideRadius},
-    {"Bot Outside Ring", "BotOutsideUvPercent", &B::BotOutsideUvPercent},
-    {"Scale", "BaseScale", &B::BaseScale},
+    {"Bot Outside Ring", "BotOutsideUvPercent", &B::BotOutsideUvPercent, Least::Zero},
+    {"Scale", "BaseScale", &B::BaseScale, Least::AboveZero},
     {"Scale", "UvScale", &B::UvScale},
-    {"Scale", "OutputObj", nullptr, &B::OutputObj},
+    {"Scale", "OutputObj", nullptr, Least::Any, &B::OutputObj},
 };
 
 using T = TetraGenObject;
 const std::vector<Field<T>> TETRA_FIELDS = {
     {"", "BotChip", &T::BotChip},
     {"", "TopChip", &T::TopChip},
-    {"", "BotHeightPercent", &T::BotHeightPercent},
-    {"", "TopHeightPercent", &T::TopHeightPercent},
-    {"", "Height", &T::Height},
-    {"", "BaseScale", &T::BaseScale},
+    {"", "BotHeightPercent", &T::BotHeightPercent, Least::Zero},
+    {"", "TopHeightPercent", &T::TopHeightPercent, Least::Zero},
+    {"", "Height", &T::Height, Least::Zero},
+    {"", "BaseScale", &T::BaseScale, Least::AboveZero},
     {"", "UvScale", &T::UvScale},
-    {"", "OutputObj", nullptr, &T::OutputObj},
+    {"", "OutputObj", nullptr, Least::Any, &T::OutputObj},
 };
 
 constexpr std::string_view KIND_KEY = "Asset";
@@ -127,12 +135,23 @@ Object ReadFields(const AssetText& text, const std::string& source, const std::v
     seen.insert(match->key);
     if (match->number) {
       if (entry.value.quoted) FailAt(source, entry.line, entry.key + " must be a number, not a string");
+      if (AssetNumberNearZero(entry.value.text)) {
+        FailAt(source, entry.line,
+               entry.key + " = " + AssetMessageText(entry.value.text, "", "") +
+                   " is too near 0 for a 32-bit float (the nearest it has is 0, and the smallest above 0 is 1E-45); "
+                   "write 0");
+      }
       if (!ParseAssetNumber(entry.value.text, asset.*match->number)) {
         FailAt(
             source, entry.line,
             entry.key + " = " + AssetMessageText(entry.value.text, "", "") +
                 " is not a number (write a plain decimal such as 0.15 or 5E-05, within the range of a 32-bit float)");
       }
+      const float value = asset.*match->number;
+      const std::string given = entry.key + " = " + AssetMessageText(entry.value.text, "", "");
+      if (match->least == Least::Zero && value < 0) FailAt(source, entry.line, given + " is below 0; give 0 or more");
+      if (match->least == Least::AboveZero && !(value > 0))
+        FailAt(source, entry.line, given + " must be above 0 (0 folds the model into a point, and less turns it over)");
     } else {
       if (!entry.value.quoted) FailAt(source, entry.line, entry.key + " must be a quoted string, as in \"name.obj\"");
       asset.*match->text = entry.value.text;

@@ -38,8 +38,10 @@ std::string TetraGenAssetText(const TetraGenObject& asset);
 
 // Throws ToolError naming `source` and the line for an unknown section or
 // field, a field out of its section, a value that is not a number (or not a
-// string, for OutputObj), a missing or repeated field, and a missing or
-// unknown Asset kind.
+// string, for OutputObj), a height or a share (a *Percent field) below 0, a
+// BaseScale of 0 or less, a missing or repeated field, and a missing or
+// unknown Asset kind. The generators themselves take any value, as a test
+// may want.
 ToolAsset ParseToolAsset(std::string_view text, const std::string& source);
 
 // Reads and parses a file; a missing, unreadable or oversized file throws

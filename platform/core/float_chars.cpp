@@ -211,6 +211,35 @@ std::from_chars_result ReadFloatChars(const char* first, const char* last, doubl
 
 }  // namespace portable_chars
 
+bool OutOfRangeNearZero(const char* first, const char* last) {
+  // Only the power of ten of the first digit that is not 0 matters: a number
+  // out of range lies hundreds of powers from 1 one way or the other.
+  const char* p = first;
+  if (p != last && *p == '-') ++p;
+  long long order = 0;  // the power of ten of the leading digit
+  bool found = false, fraction = false;
+  for (; p != last && ((*p >= '0' && *p <= '9') || *p == '.'); ++p) {
+    if (*p == '.') {
+      fraction = true;
+    } else if (!found) {
+      if (*p != '0') found = true;
+      if (fraction) --order;
+    } else if (!fraction) {
+      ++order;
+    }
+  }
+  if (!found) return false;
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negative = p != last && *p == '-';
+    if (p != last && (*p == '-' || *p == '+')) ++p;
+    long long exponent = 0;
+    for (; p != last && *p >= '0' && *p <= '9'; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1000000LL);
+    order += negative ? -exponent : exponent;
+  }
+  return order < 0;
+}
+
 #if ZORVANE_STD_FLOAT_CHARS
 std::to_chars_result ShortestChars(char* first, char* last, double value) { return std::to_chars(first, last, value); }
 std::to_chars_result ShortestChars(char* first, char* last, float value) { return std::to_chars(first, last, value); }

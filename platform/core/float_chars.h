@@ -18,6 +18,12 @@ std::to_chars_result FixedChars(char* first, char* last, double value, int decim
 std::from_chars_result ReadFloatChars(const char* first, const char* last, float& value);
 std::from_chars_result ReadFloatChars(const char* first, const char* last, double& value);
 
+// For a number the readers above read whole but call out of range: whether
+// that is because it lies too near 0 for the type ("1e-50" for a float,
+// "1e-400" for a double: the nearest value the type has is 0), rather than
+// too far from it ("1e39", "1e400"). The text is in the general form.
+bool OutOfRangeNearZero(const char* first, const char* last);
+
 // The library-free versions, built everywhere so that they are tested
 // against the standard library where it has both.
 namespace portable_chars {

@@ -62,6 +62,13 @@ class PreferenceStore {
   Event<> OnWrittenElsewhere;
 };
 
+// Whether `key` holds an integer rather than a text. A read of the other kind
+// gives its default, so a text read under two different defaults that comes
+// back as each of them is no text at all.
+inline bool HoldsInt(const PreferenceStore& prefs, std::string_view key) {
+  return prefs.HasKey(key) && prefs.GetString(key, "0") == "0" && prefs.GetString(key, "1") == "1";
+}
+
 // A store that lives in memory only: tests and headless runs without a file.
 std::unique_ptr<PreferenceStore> MakeMemoryPreferenceStore();
 

@@ -46,13 +46,20 @@ bool UiRect::Contains(const glm::vec2& canvasPoint) const {
   const glm::vec2 origin(toWorld[3]);
   const glm::vec2 ax(toWorld[0]);
   const glm::vec2 ay(toWorld[1]);
+  const glm::vec2 lo = LocalMin();
+  const glm::vec2 hi = LocalMax();
+  // The rectangle's sides as drawn; it is as thin as its area over its longer
+  // side. A turn about y that should leave it edge-on leaves it some
+  // hundred-thousandths of a unit wide after rounding, so "edge-on" is a
+  // width, not an exact zero (not-a-number counts as flat too).
+  const glm::vec2 side1 = ax * (hi.x - lo.x), side2 = ay * (hi.y - lo.y);
+  const float area = std::abs(side1.x * side2.y - side1.y * side2.x);
+  const float longer = std::max(glm::length(side1), glm::length(side2));
+  if (!(area > 0 && area >= MIN_TAPPABLE_THICKNESS * longer)) return false;
   const float det = ax.x * ay.y - ax.y * ay.x;
-  if (!(std::abs(det) > 1e-12f)) return false;  // edge-on, flattened, or not a number
   const glm::vec2 d = canvasPoint - origin;
   const float u = (d.x * ay.y - d.y * ay.x) / det;
   const float v = (ax.x * d.y - ax.y * d.x) / det;
-  const glm::vec2 lo = LocalMin();
-  const glm::vec2 hi = LocalMax();
   return u >= lo.x && u <= hi.x && v >= lo.y && v <= hi.y;
 }
 

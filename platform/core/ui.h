@@ -26,6 +26,10 @@
 namespace zorvane {
 
 inline constexpr float CANVAS_REFERENCE_WIDTH = 1080.0f;
+// A rectangle thinner than this on the canvas (turned edge-on, or scaled
+// nearly flat) takes no taps: drawn, it is a hairline at most (half a pixel
+// of a screen 1080 pixels across), and no finger can be aimed at it.
+inline constexpr float MIN_TAPPABLE_THICKNESS = 0.5f;
 
 // A layout rectangle. With an anchor set, the element keeps its place
 // relative to that point of its parent's rectangle when the parent resizes
@@ -53,7 +57,7 @@ class UiRect final : public Component {
   // Whether a canvas point lies inside the rectangle as drawn (rotation and
   // scale included), edges included. The point is looked at along the
   // canvas's z, as the screen sees it; a rectangle seen edge-on or scaled
-  // flat contains nothing.
+  // flat, thinner as drawn than MIN_TAPPABLE_THICKNESS, contains nothing.
   bool Contains(const glm::vec2& canvasPoint) const;
 
  private:

@@ -54,7 +54,23 @@ std::string WriteAll(int fd, std::string_view text) {
   return {};
 }
 
-std::string WriteToStandardStream(int fd, std::string_view text) {
+// Which of `kept` the file `st` is, looked up now: a store's side file may
+// have appeared, or been made anew, since the run began.
+const KeptFile* KeptOne(const struct stat& st, std::span<const KeptFile> kept) {
+  for (const KeptFile& k : kept) {
+    struct stat at;
+    if (::stat(k.path.c_str(), &at) == 0 && SameInode(at, st)) return &k;
+  }
+  return nullptr;
+}
+
+std::string Refusal(const fs::path& path, const KeptFile& kept) {
+  return "not writing " + Quote(path) + ": it is " + kept.what +
+         ", which this run has open, and writing there would destroy it";
+}
+
+std::string WriteToStandardStream(int fd, const fs::path& path, std::string_view text, std::span<const KeptFile> kept) {
+  if (std::string why = CheckNotKept(fd, path, kept); !why.empty()) return why;
   // Whatever stdio holds for the stream goes first, as it was written first.
   std::fflush(fd == STDOUT_FILENO ? stdout : stderr);
   const std::string why = WriteAll(fd, text);
@@ -65,10 +81,20 @@ std::string WriteToStandardStream(int fd, std::string_view text) {
 
 // A device, a pipe, or a file only reachable through a link that names no
 // path (a descriptor of another process): written where it is.
-std::string WriteInPlace(const fs::path& path, std::string_view text, bool truncate) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (truncate ? O_TRUNC : 0));
+std::string WriteInPlace(const fs::path& path, std::string_view text, bool truncate, std::span<const KeptFile> kept) {
+  // Emptied only once the descriptor is known to be none of the kept files:
+  // /dev/fd/3 names whatever the process holds as 3 when it is opened.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return "cannot open " + Quote(path) + " for writing (" + Reason(errno) + ")";
-  std::string why = WriteAll(fd, text);
+  std::string why = CheckNotKept(fd, path, kept);
+  struct stat st;
+  if (why.empty() && truncate && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)
+    why = "cannot empty " + Quote(path) + " (" + Reason(errno) + ")";
+  if (!why.empty()) {
+    ::close(fd);
+    return why;
+  }
+  why = WriteAll(fd, text);
   if (::close(fd) != 0 && why.empty() && errno != EINTR) why = Reason(errno);
   if (!why.empty()) return "cannot write " + Quote(path) + " (" + why + ")";
   return {};
@@ -143,6 +169,13 @@ fs::path FollowLinks(const fs::path& path, std::string* error) {
   return {};
 }
 
+std::string CheckNotKept(int fd, const fs::path& path, std::span<const KeptFile> kept) {
+  struct stat st;
+  if (kept.empty() || ::fstat(fd, &st) != 0) return {};
+  const KeptFile* k = KeptOne(st, kept);
+  return k ? Refusal(path, *k) : std::string();
+}
+
 int StandardStreamOf(const fs::path& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 ? StreamOfInode(st) : -1;
@@ -184,14 +217,14 @@ std::string CheckWholeFileWritable(const fs::path& path) {
   return {};
 }
 
-std::string WriteWholeFile(const fs::path& path, std::string_view text) {
+std::string WriteWholeFile(const fs::path& path, std::string_view text, std::span<const KeptFile> kept) {
   struct stat st;
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) return "cannot look at " + Quote(path) + " (" + Reason(errno) + ")";
   if (exists) {
     if (S_ISDIR(st.st_mode)) return Quote(path) + " is a folder";
-    if (const int fd = StreamOfInode(st); fd >= 0) return WriteToStandardStream(fd, text);
-    if (!S_ISREG(st.st_mode)) return WriteInPlace(path, text, false);
+    if (const int fd = StreamOfInode(st); fd >= 0) return WriteToStandardStream(fd, path, text, kept);
+    if (!S_ISREG(st.st_mode)) return WriteInPlace(path, text, false, kept);
   }
   std::string why;
   const fs::path file = FollowLinks(path, &why);
@@ -200,7 +233,12 @@ std::string WriteWholeFile(const fs::path& path, std::string_view text) {
     // A link whose text is not the file's path (another process's open
     // file, one deleted since): there is no name to rename over.
     struct stat named;
-    if (::stat(file.c_str(), &named) != 0 || !SameInode(named, st)) return WriteInPlace(path, text, true);
+    if (::stat(file.c_str(), &named) != 0 || !SameInode(named, st)) return WriteInPlace(path, text, true, kept);
+  }
+  // The file the rename would replace, as it is now: a name such as
+  // /dev/fd/3 leads to whatever the process holds as 3 by this time.
+  if (struct stat target; ::stat(file.c_str(), &target) == 0) {
+    if (const KeptFile* k = KeptOne(target, kept)) return Refusal(path, *k);
   }
   return ReplaceFile(file, text, exists ? &st : nullptr);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,14 +31,31 @@ bool IsStreamPath(const std::filesystem::path& path);
 // made. Empty when fine, else what is wrong, with the system's reason.
 std::string CheckWholeFileWritable(const std::filesystem::path& path);
 
+// A file no write may land in, however the output's name leads there: a
+// link, a hard link, or a name such as /dev/fd/3 for a descriptor the
+// process holds (a store it has open, say). Looked at by device and inode
+// when the write is made, not before: such a file may only appear during the
+// run, and a descriptor name only means it once the descriptor is open.
+struct KeptFile {
+  std::filesystem::path path;
+  std::string what;  // for the message: "the preference store 'p.sqlite'"
+};
+
+// Empty when the open descriptor `fd` is none of `kept`, else why it may not
+// be written, naming `path` (the name it was opened by).
+std::string CheckNotKept(int fd, const std::filesystem::path& path, std::span<const KeptFile> kept);
+
 // Writes `text` to `path`. A regular file, or a name not taken yet, gets a
 // temporary file in the folder of the name FollowLinks gives, renamed over
 // that name once complete; an existing file keeps its mode (and, where the
 // system allows, its owner). A stream is written as it stands: stdout and
 // stderr continue where they are, a pipe blocks until someone reads it.
 // Empty on success, else what went wrong, with the system's reason; nothing
-// is left behind.
-std::string WriteWholeFile(const std::filesystem::path& path, std::string_view text);
+// is left behind. When the file written (the descriptor opened, or the file
+// the rename would replace) is one of `kept`, nothing is written and the
+// message says which it is.
+std::string WriteWholeFile(const std::filesystem::path& path, std::string_view text,
+                           std::span<const KeptFile> kept = {});
 
 // Reads the whole of `path` into `bytes`. Empty on success, else what went
 // wrong, with the system's reason (a missing file, a folder, a read error).

@@ -11,7 +11,7 @@
 
 namespace zorvane {
 
-bool WritePng(const Image& image, const std::filesystem::path& path) {
+bool WritePng(const Image& image, const std::filesystem::path& path, std::span<const KeptFile> kept) {
   const size_t expected = static_cast<size_t>(image.width > 0 ? image.width : 0) *
                           static_cast<size_t>(image.height > 0 ? image.height : 0) * 4;
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
@@ -29,7 +29,7 @@ bool WritePng(const Image& image, const std::filesystem::path& path) {
     LogError("png: cannot encode ", Quoted(path.string()), " (", image.width, "x", image.height, ")");
     return false;
   }
-  if (std::string why = WriteWholeFile(path, png); !why.empty()) {
+  if (std::string why = WriteWholeFile(path, png, kept); !why.empty()) {
     LogError("png: ", why);  // names the file and the system's reason
     return false;
   }

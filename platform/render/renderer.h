@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/core/frame_picture.h"
+#include "platform/core/whole_file.h"
 
 namespace zorvane {
 
@@ -65,8 +67,9 @@ class Renderer {
 std::unique_ptr<Renderer> MakeGlesRenderer(const RenderSettings& settings);
 
 // Writes a PNG as WriteWholeFile writes any file (whole, through links, into
-// devices and pipes as they stand); false with a logged reason on failure.
-bool WritePng(const Image& image, const std::filesystem::path& path);
+// devices and pipes as they stand, never into one of `kept`); false with a
+// logged reason on failure.
+bool WritePng(const Image& image, const std::filesystem::path& path, std::span<const KeptFile> kept = {});
 // Reads a PNG (or any image stb_image knows) as RGBA8; false with a logged
 // reason when the file is missing or not an image.
 bool ReadPng(const std::filesystem::path& path, Image* image);

@@ -2,6 +2,10 @@
 #include "platform/sdl/sdl_app.h"
 
 #include <SDL.h>
+#include <signal.h>
+
+#include <csignal>
+#include <iterator>
 
 #include "platform/core/camera.h"
 #include "platform/core/decimal_text.h"
@@ -10,6 +14,19 @@
 #include "platform/core/scene_object.h"
 
 namespace zorvane {
+namespace {
+
+// SDL turns SIGINT and SIGTERM into its quit event. A hang-up (the terminal
+// closed, the session ending) and a quit from the keyboard (Ctrl+\ in a
+// terminal) deserve the same clean close: the player's progress saved and
+// the store closed, rather than the process dying with the store's log left
+// behind.
+constexpr int QUIT_SIGNALS[] = {SIGHUP, SIGQUIT};
+volatile std::sig_atomic_t quitSignalled = 0;
+
+extern "C" void NoteQuitSignal(int) { quitSignalled = 1; }
+
+}  // namespace
 
 SdlApp::SdlApp(const SdlAppOptions& o) : prefs_(*o.prefs), display_(o.windowWidth, o.windowHeight) {}
 
@@ -43,10 +60,38 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& o, std::string* erro
   app->frameBegin_ = app->runtime_->OnFrameBegin.Subscribe([self] { self->FrameBegin(); });
   app->render_ = app->runtime_->OnRender.Subscribe([self] { self->Render(); });
   app->ApplySwapInterval();
+  app->CatchQuitSignals();
   return app;
 }
 
+void SdlApp::CatchQuitSignals() {
+  quitSignalled = 0;
+  for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) {
+    struct sigaction before {};
+    if (sigaction(QUIT_SIGNALS[i], nullptr, &before) != 0) continue;
+    // A signal someone set aside (nohup ignores hang-ups) stays theirs, as SDL leaves its own.
+    if (before.sa_handler != SIG_DFL || (before.sa_flags & SA_SIGINFO)) continue;
+    struct sigaction note {};
+    note.sa_handler = NoteQuitSignal;
+    sigemptyset(&note.sa_mask);
+    note.sa_flags = SA_RESTART;
+    if (sigaction(QUIT_SIGNALS[i], &note, nullptr) == 0) caughtSignals_[i] = true;
+  }
+}
+
+void SdlApp::ReleaseQuitSignals() {
+  for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) {
+    if (!caughtSignals_[i]) continue;
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(QUIT_SIGNALS[i], &standard, nullptr);
+    caughtSignals_[i] = false;
+  }
+}
+
 SdlApp::~SdlApp() {
+  ReleaseQuitSignals();
   // The scene goes while the context it is drawn with still exists.
   if (runtime_) runtime_->Scenes().UnloadAll();
   shell_.reset();
@@ -90,6 +135,10 @@ void SdlApp::FrameBegin() {
   // follows the screen before any input lands on it.
   FollowDrawableSize();
   shell_->BeginFrame();
+  if (quitSignalled && !quit_) {
+    quit_ = true;
+    prefs_.Save();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {

@@ -56,7 +56,8 @@ class SdlApp {
   // One frame: the game's frame (input arrives at its start, the scene is
   // drawn in its render step if its picture changed), then the frame is
   // shown if it was drawn and the loop waits for the next frame's turn.
-  // False once the player has closed the window.
+  // False once the player has closed the window, or a signal asked the game
+  // to end (SIGINT, SIGTERM, SIGHUP, SIGQUIT).
   bool RunFrame();
   // Frames until the window is closed or `stop` returns true after a frame.
   void Run(const std::function<bool()>& stop = {});
@@ -94,6 +95,10 @@ class SdlApp {
   WindowMetrics Metrics() const;
   void FollowDrawableSize();
   void ApplySwapInterval();
+  // SIGHUP and SIGQUIT close the game as the window's close does, while the
+  // app lives; what was there before comes back after.
+  void CatchQuitSignals();
+  void ReleaseQuitSignals();
 
   PreferenceStore& prefs_;
   RealClock clock_;
@@ -109,6 +114,7 @@ class SdlApp {
   bool drawn_ = false;  // this frame was drawn and is to be shown
   bool quit_ = false;
   int swapInterval_ = -1;
+  bool caughtSignals_[2] = {false, false};
   Subscription frameBegin_, render_;
 };
 

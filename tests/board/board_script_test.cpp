@@ -303,13 +303,19 @@ INSTANTIATE_TEST_SUITE_P(Boards, BoardDamagedText,
                            return std::string(std::get<0>(p.param).scene) + std::get<1>(p.param).name;
                          });
 
-// The key holding a number rather than a text reads as an empty text.
+// The key holding a number rather than a text: the log says so, rather than
+// calling it an empty text.
 TEST(BoardDamagedStore, ANumberUnderTheSaveKeyShowsTheSolvedBoardUntilTheNextSave) {
   for (const SceneCase& c : {kEasy, kHard}) {
     SCOPED_TRACE(c.scene);
     auto prefs = ReturningPlayer();
     prefs->SetInt(c.saveKey, 3);
+    ::testing::internal::CaptureStderr();
     BoardRun run(c.scene, prefs.get());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_THAT(log, ::testing::HasSubstr("the store holds the integer 3 where the arrangement belongs"));
+    EXPECT_THAT(log, ::testing::Not(::testing::HasSubstr("empty")));
     EXPECT_TRUE(run.board().IsSolved());
     run.Frames(10);
     EXPECT_EQ(prefs->GetInt(c.saveKey, -1), 3);

@@ -157,6 +157,33 @@ TEST_F(WindowRecord, ADragInTheWindowPlaysBackHeadlessToTheSameBoard) {
   EXPECT_EQ(stored->Str(), windowBoard);
 }
 
+// The window has its store open as descriptor 3 by the time the recording
+// opens; /dev/fd/3 then is the store, and the recording is refused before
+// anything in it changes.
+TEST_F(WindowRecord, ARecordingThatLeadsIntoTheOpenStoreIsRefusedAndTheStoreKept) {
+  const std::string game = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY) +
+                           " --scene EasyScene --prefs " + ShellQuote(Path("prefs.sqlite"));
+  const std::string quiet = " </dev/null >/dev/null 2>" + ShellQuote(Path("stderr"));
+  int raw = std::system((game + " --headless --seconds 0 --set-text kept=yes" + quiet).c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(Path("stderr"));
+
+  // Every descriptor past stderr closed, so the game numbers its own from 3.
+  raw = std::system(("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; " + game + " --seconds 0.5 --record /dev/fd/3" + quiet)
+                        .c_str());
+  const std::string err = ReadFile(Path("stderr"));
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << err;
+  EXPECT_NE(err.find("--record: not writing '/dev/fd/3': it is the preference store"), std::string::npos) << err;
+
+  raw = std::system((game + " --headless --seconds 0 --dump-state " + ShellQuote(Path("state.json")) + quiet).c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(Path("stderr"));
+  EXPECT_EQ(ReadFile(Path("stderr")).find("moved"), std::string::npos) << ReadFile(Path("stderr"));
+  const auto state = testing::JsonReader::Parse(ReadFile(Path("state.json")));
+  ASSERT_TRUE(state);
+  const testing::Json* kept = state->Find("prefs")->Find("kept");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Str(), "yes");
+}
+
 TEST(ReplayLine, ReadsBackAsTheSameEventInAnyLocale) {
   testing::CommaLocale comma;
   struct Case {

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,13 +60,26 @@ TEST(DriverOptions, EachFlagSetsItsValue) {
          EXPECT_EQ(o.screenWidth, 720);
          EXPECT_EQ(o.screenHeight, 1280);
        }},
-      {{"--screen", "1x16384"}, [](const DriverOptions& o) { EXPECT_EQ(o.screenHeight, 16384); }},
+      {{"--screen", "1x8192"}, [](const DriverOptions& o) { EXPECT_EQ(o.screenHeight, 8192); }},
       {{"--fps", "1"}, [](const DriverOptions& o) { EXPECT_EQ(o.fps, 1); }},
       {{"--fps", "1000"}, [](const DriverOptions& o) { EXPECT_EQ(o.fps, 1000); }},
       {{"--seed", "18446744073709551615"}, [](const DriverOptions& o) { EXPECT_EQ(o.seed, UINT64_MAX); }},
+      // -0 is 0 to every flag that takes a number, and is held as plain 0.
+      {{"--seed", "-0"}, [](const DriverOptions& o) { EXPECT_EQ(o.seed, 0u); }},
+      {{"--seconds", "-0"},
+       [](const DriverOptions& o) {
+         ASSERT_TRUE(o.seconds);
+         EXPECT_EQ(*o.seconds, 0.0);
+         EXPECT_FALSE(std::signbit(*o.seconds));
+       }},
+      {{"--screenshot", "-0:a.png"},
+       [](const DriverOptions& o) { EXPECT_FALSE(std::signbit(o.screenshots.at(0).seconds)); }},
       {{"--seconds", "0"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 0.0); }},
       {{"--seconds", "2.5"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 2.5); }},
       {{"--seconds", "1e2"}, [](const DriverOptions& o) { EXPECT_EQ(o.seconds, 100.0); }},
+      // The smallest double above 0 is a number of seconds like any other.
+      {{"--seconds", "4.9e-324"},
+       [](const DriverOptions& o) { EXPECT_EQ(o.seconds, std::numeric_limits<double>::denorm_min()); }},
       {{"--prefs", "a/b.sqlite"}, [](const DriverOptions& o) { EXPECT_EQ(o.prefsPath, "a/b.sqlite"); }},
       {{"--replay", "r.txt"}, [](const DriverOptions& o) { EXPECT_EQ(o.replayPath, "r.txt"); }},
       {{"--dump-layout", "-"}, [](const DriverOptions& o) { EXPECT_EQ(o.dumpLayoutPath, "-"); }},
@@ -138,6 +153,7 @@ TEST(DriverOptions, EachBadFlagIsNamed) {
       // A seed's message says what a seed may be.
       {{"--seed", "-1"}, "--seed: '-1'", "is out of range (a seed is a whole number from 0 to 18446744073709551615)"},
       {{"--seed", "-99999999999999999999"}, "--seed", "out of range"},
+      {{"--seed", "-1"}, "--seed", "'-1' is out of range"},
       {{"--seed", "18446744073709551616"}, "--seed", "out of range (a seed is a whole number from 0 to"},
       {{"--seed", "seven"}, "--seed", "is not a whole number (a seed is a whole number from 0 to"},
       {{"--seed", "-"}, "--seed", "is not a whole number"},
@@ -147,6 +163,8 @@ TEST(DriverOptions, EachBadFlagIsNamed) {
       {{"--seconds", "nan"}, "--seconds", "not a number"},
       {{"--seconds", "1,5"}, "--seconds", "not a number"},
       {{"--seconds", "inf"}, "--seconds", "out of range"},
+      {{"--seconds", "1e-400"}, "--seconds", "'1e-400' is too near 0 for a 64-bit float"},
+      {{"--screenshot", "1e-999:a.png"}, "--screenshot", "'1e-999' is too near 0 for a 64-bit float"},
       {{"--seconds", "-1"}, "--seconds", "out of range"},
       {{"--seconds", "86401"}, "--seconds", "out of range"},
       {{"--screen", "1080"}, "--screen", "not WxH"},
@@ -154,7 +172,9 @@ TEST(DriverOptions, EachBadFlagIsNamed) {
       {{"--screen", "x1920"}, "--screen", "not WxH"},
       {{"--screen", "1080X1920"}, "--screen", "not WxH"},
       {{"--screen", "0x1920"}, "--screen", "out of range"},
-      {{"--screen", "1080x16385"}, "--screen", "out of range"},
+      {{"--screen", "1080x8193"}, "--screen", "out of range"},
+      // Its frame alone would take gigabytes to draw and save.
+      {{"--screen", "16384x16384"}, "--screen", "'16384x16384' is out of range (each side 1 to 8192 pixels"},
       {{"--set", "k"}, "--set", "not KEY=INT"},
       {{"--set", "=5"}, "--set", "empty key"},
       {{"--set", "k=five"}, "--set", "not an integer"},

@@ -137,12 +137,62 @@ INSTANTIATE_TEST_SUITE_P(
         ClashCase{"RecordingOverThePlayersOwnStore",
                   {"--record", "xdg/zorvane/prefs.sqlite"},
                   "is the preference store (the player's store"},
+        ClashCase{"DumpOverTheStoresLock",
+                  {"--headless", "--prefs", "prefs.sqlite", "--dump-state", "prefs.sqlite.lock"},
+                  "is the lock file of the preference store (--prefs 'prefs.sqlite')"},
         ClashCase{"TwoDumpsInOneFile",
                   {"--headless", "--dump-layout", "out.json", "--dump-state", "./out.json"},
                   "--dump-state: './out.json' is also where --dump-layout writes ('out.json')"},
         ClashCase{"TwoScreenshotsInOneFile",
                   {"--headless", "--screenshot", "0:a.png", "--screenshot", "1:a.png"},
                   "--screenshot: 'a.png' is also where --screenshot writes"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct IntoTheStoreCase {
+  const char* name;
+  std::vector<std::string> args;  // besides the store
+  const char* message;
+};
+void PrintTo(const IntoTheStoreCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputIntoTheOpenStore : public DriverOutputs, public ::testing::WithParamInterface<IntoTheStoreCase> {};
+
+// Once the store is open, a descriptor's name (/dev/fd/3, /proc/self/fd/3)
+// leads into it or into a file SQLite keeps beside it, which no check before
+// the run can see. The write itself finds it: the run ends with status 1 and
+// the next start finds every preference where it was.
+TEST_P(OutputIntoTheOpenStore, IsRefusedAtTheWriteAndTheStoreKeepsEveryPreference) {
+  const IntoTheStoreCase& c = GetParam();
+  ASSERT_EQ(Run({"--headless", "--seconds", "0", "--prefs", "prefs.sqlite", "--set-text", "kept=yes"}).status, 0);
+  std::vector<std::string> args = {"--headless", "--seconds", "0.2", "--prefs", "prefs.sqlite"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  // Every descriptor past stderr closed, so the game numbers its own from 3:
+  // the store, its log, its index.
+  const ShellResult r = Shell("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; " + Game(args) + " >/dev/null");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_THAT(r.err, HasSubstr(c.message));
+  EXPECT_THAT(r.err, HasSubstr("which this run has open, and writing there would destroy it"));
+
+  const ShellResult after = Run({"--headless", "--seconds", "0", "--prefs", "prefs.sqlite", "--dump-state", "s.json"});
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_THAT(ReadFile(At("s.json")), HasSubstr("\"kept\":\"yes\""));
+  EXPECT_THAT(after.err, ::testing::Not(HasSubstr("moved")));
+  for (const auto& e : fs::directory_iterator(root_.path()))
+    EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OutputIntoTheOpenStore,
+    ::testing::Values(IntoTheStoreCase{"StateDumpToDevFd", {"--dump-state", "/dev/fd/3"},
+                                       "--dump-state: not writing '/dev/fd/3': it is "},
+                      IntoTheStoreCase{"StateDumpToProcSelfFd", {"--dump-state", "/proc/self/fd/3"},
+                                       "--dump-state: not writing '/proc/self/fd/3': it is "},
+                      IntoTheStoreCase{"LayoutDumpToTheNextDescriptor", {"--dump-layout", "/dev/fd/4"},
+                                       "--dump-layout: not writing '/dev/fd/4': it is "},
+                      IntoTheStoreCase{"StateDumpToTheThirdDescriptor", {"--dump-state", "/dev/fd/5"},
+                                       "--dump-state: not writing '/dev/fd/5': it is "},
+                      IntoTheStoreCase{"Screenshot", {"--screenshot", "0.1:/dev/fd/3"},
+                                       "not writing '/dev/fd/3': it is "}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // /dev/stdout is the stream the shell set up: a pipe gets the dump, a file

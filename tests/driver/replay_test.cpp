@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <thread>
 
@@ -118,6 +119,15 @@ TEST(Replay, TheEdgesOfTheRangesAreTaken) {
   EXPECT_EQ(events[1].position, glm::vec2(1e6f, kHeight + 1e6f));
 }
 
+// The smallest numbers each type holds above 0: a time (a double) down to
+// 4.9e-324, a coordinate (a float) down to 1e-45.
+TEST(Replay, TheSmallestNumbersAboveZeroAreTaken) {
+  const auto events = Good("4.9e-324 down 1e-45 2\n");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].time, std::numeric_limits<double>::denorm_min());
+  EXPECT_EQ(events[0].position.x, std::numeric_limits<float>::denorm_min());
+}
+
 TEST(Replay, EmptyOrCommentOnlyFilesHoldNoEvents) {
   EXPECT_TRUE(Good("").empty());
   EXPECT_TRUE(Good("# nothing yet\n\n#\n").empty());
@@ -167,6 +177,10 @@ TEST(Replay, MalformedLinesNameTheirLine) {
       {"+1 down 1 2\n", 1, "time '+1'"},
       {"90000 down 1 2\n", 1, "past the longest run"},
       {"0 down a 2\n", 1, "X 'a' is not a number (-1000000 to 1000000 pixels)"},
+      // Inside the range, but nearer 0 than the type holds: not "out of range".
+      {"0 down 4.9e-324 2\n", 1, "X '4.9e-324' is too near 0 for a 32-bit float (the nearest it has is 0, and the "
+                                  "smallest above 0 is 1e-45); write 0"},
+      {"1e-400 down 1 2\n", 1, "time '1e-400' is too near 0 for a 64-bit float"},
       {"0 down 1 2px\n", 1, "Y '2px' is not a number"},
       {"0 move 1e39 2\n", 1, "X '1e39' is out of range (-1000000 to 1000000 pixels)"},  // beyond a float
       {"0 move 1000001 2\n", 1, "X '1000001' is out of range"},
@@ -176,7 +190,8 @@ TEST(Replay, MalformedLinesNameTheirLine) {
       {"0 up 1\x1b[2J 2\n", 1, "X '1\\x1b[2J' is not a number"},  // an escape sequence reaches no terminal
       {"\n\n\n\n0 down 1 2\n0 up 1\n", 6, "found only 3"},
       {"0 resize 720\n", 1, "found only 3"},
-      {"0 resize 0 1280\n", 1, "width '0' is not a whole number of pixels from 1 to 16384"},
+      {"0 resize 0 1280\n", 1, "width '0' is not a whole number of pixels from 1 to 8192"},
+      {"0 resize 8193 1280\n", 1, "width '8193' is not a whole number of pixels from 1 to 8192"},
       {"0 resize 720 1280.5\n", 1, "height '1280.5'"},
       {"0 resize 720 99999\n", 1, "height '99999'"},
       {"0 resize -720 1280\n", 1, "width '-720'"},

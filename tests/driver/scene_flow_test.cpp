@@ -169,6 +169,50 @@ TEST_P(SceneFlowChoice, APressDisablesBothChoicesAtOnceAndOpensTheBoard08Seconds
 
 INSTANTIATE_TEST_SUITE_P(Boards, SceneFlowChoice, ::testing::Values("Easy", "Hard"));
 
+struct TurningCase {
+  const char* name;
+  double at;           // the dump, then the tap at the centre it reports
+  const char* choice;  // "Easy" or "Hard"
+  bool reachable;
+};
+void PrintTo(const TurningCase& c, std::ostream* os) { *os << c.name; }
+
+class SceneFlowTurning : public SceneFlow, public ::testing::WithParamInterface<TurningCase> {};
+
+// The choices come in edge-on and turn to face the player, the easy one at
+// 1 s, the hard one at 1.5 s. Edge-on, a choice is a line of rounding no tap
+// lands on: the dump says it is out of reach, and a tap at the centre it
+// reports opens nothing. From its first turning frame, a tap there opens it.
+TEST_P(SceneFlowTurning, AChoiceIsReachableExactlyWhenATapOnItOpensItsBoard) {
+  const TurningCase& c = GetParam();
+  const std::string choice = std::string(c.choice) + "Button";
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.3f", c.at);
+  const Json menu = Run({"--scene", "DifficultyScene", "--seconds", seconds});
+  const Json* e = Element(menu, choice);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->Find("reachable")->Bool(), c.reachable);
+
+  std::snprintf(seconds, sizeof seconds, "%.3f", c.at + 1.0);
+  ForgetStore();
+  const Json after = Run({"--scene", "DifficultyScene", "--seconds", seconds}, TapOn(menu, choice, c.at));
+  const std::vector<Load> loads = Loads(after);
+  if (c.reachable) {
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1].scene, std::string(c.choice) + "Scene");
+  } else {
+    EXPECT_EQ(loads.size(), 1u);
+    EXPECT_EQ(after.Find("scene")->Str(), "DifficultyScene");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, SceneFlowTurning,
+                         ::testing::Values(TurningCase{"EasyStillEdgeOn", 0.8, "Easy", false},
+                                           TurningCase{"EasyTurning", 1.1, "Easy", true},
+                                           TurningCase{"HardStillEdgeOn", 1.3, "Hard", false},
+                                           TurningCase{"HardTurning", 1.6, "Hard", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // The way back, by the button and by the key: from a board moved away from
 // solved, to the menu, and into the board again, which shows what it showed.
 class SceneFlowBack : public SceneFlow, public ::testing::WithParamInterface<const char*> {};

@@ -111,6 +111,33 @@ TEST(PortableChars, ReadingMatchesTheStandardLibrary) {
   }
 }
 
+// The smallest double above 0 is read as itself by both readers; a float
+// cannot hold it, and the refusal tells "too near 0" from "too large".
+TEST(FloatChars, TheSmallestDoubleIsReadAndTooSmallForAFloatIsToldApart) {
+  const std::string smallest = "4.9e-324";
+  double d = 0;
+  EXPECT_EQ(ReadFloatChars(smallest.data(), smallest.data() + smallest.size(), d).ec, std::errc());
+  EXPECT_EQ(d, std::numeric_limits<double>::denorm_min());
+  d = 0;
+  EXPECT_EQ(portable_chars::ReadFloatChars(smallest.data(), smallest.data() + smallest.size(), d).ec, std::errc());
+  EXPECT_EQ(d, std::numeric_limits<double>::denorm_min());
+
+  struct Case {
+    std::string text;
+    bool nearZero;
+  };
+  const Case cases[] = {{"4.9e-324", true},  {"-1e-50", true},  {"0.0000000000000000000000000000000000000000000000001", true},
+                        {"0.001e-400", true}, {"1000e-400", true}, {"1e39", false},
+                        {"-3.5e38", false},   {"123456789e31", false}, {"0.1e400", false}, {"1e999999999999999999", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    float f = 0;
+    const auto r = ReadFloatChars(c.text.data(), c.text.data() + c.text.size(), f);
+    EXPECT_EQ(r.ec, std::errc::result_out_of_range);
+    EXPECT_EQ(OutOfRangeNearZero(c.text.data(), c.text.data() + c.text.size()), c.nearZero);
+  }
+}
+
 // A program that took the user's locale still reads numbers with a point.
 TEST(PortableChars, ReadingIgnoresTheLocalesDecimalComma) {
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);

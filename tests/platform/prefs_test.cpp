@@ -120,6 +120,18 @@ TEST_P(PrefContract, SettingTheOtherKindReplacesTheValue) {
   });
 }
 
+// Texts that read as its probes ("0", "1", none at all) are still texts.
+TEST_P(PrefContract, HoldsIntTellsAnIntegerFromAText) {
+  store_->SetInt("int", 0);
+  store_->SetString("zero", "0");
+  store_->SetString("one", "1");
+  store_->SetString("empty", "");
+  ExpectNowAndAfterReopen([](PreferenceStore& s) {
+    EXPECT_TRUE(HoldsInt(s, "int"));
+    for (const char* text : {"zero", "one", "empty", "missing"}) EXPECT_FALSE(HoldsInt(s, text)) << text;
+  });
+}
+
 TEST_P(PrefContract, SettingAgainKeepsTheLatest) {
   store_->SetInt("level", 1);
   store_->SetString("arrangement", "RGB");

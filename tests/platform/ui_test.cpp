@@ -296,6 +296,40 @@ TEST_F(UiTest, HitTestFindsTheTopmostElementThatTakesInput) {
   }
 }
 
+// A turn about y to edge-on leaves the rectangle a few hundred-thousandths of
+// a unit wide after rounding: no tap lands on it, not even one at its exact
+// centre, and none on one scaled nearly flat. Turned a little back, or small
+// but whole, it takes taps again.
+TEST_F(UiTest, AnElementTurnedEdgeOnOrScaledFlatTakesNoTap) {
+  SceneObject& choice = Element("choice", {540, 960}, {300, 100});
+  Button(choice);
+  struct Case {
+    const char* name;
+    glm::quat rotation;
+    glm::vec3 scale;
+    bool taps;
+  };
+  const Case cases[] = {
+      {"EdgeOn", AngleAxis(90, {0, 1, 0}), {1, 1, 1}, false},
+      {"EdgeOnTheOtherWay", AngleAxis(-90, {0, 1, 0}), {1, 1, 1}, false},
+      {"EdgeOnAboutX", AngleAxis(90, {1, 0, 0}), {1, 1, 1}, false},
+      {"ScaledFlat", {1, 0, 0, 0}, {1, 0.001f, 1}, false},
+      {"APixelWide", AngleAxis(89.8f, {0, 1, 0}), {1, 1, 1}, true},  // 300 x cos 89.8 = 1 unit
+      {"TurningBack", AngleAxis(78, {0, 1, 0}), {1, 1, 1}, true},
+      {"SmallButWhole", {1, 0, 0, 0}, {0.01f, 0.01f, 1}, true},  // 3 x 1 units
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    choice.SetLocalRotation(c.rotation);
+    choice.SetLocalScale(c.scale);
+    EXPECT_EQ(Hit({540, 960}), c.taps ? "choice" : "none");
+    heard.clear();
+    Down({540, 960});
+    Up({540, 960});
+    EXPECT_EQ(Got(), c.taps ? (Names{"choice.click"}) : (Names{}));
+  }
+}
+
 TEST_F(UiTest, HigherCanvasOrdersLieOverLowerWhateverTheirAge) {
   Element("base", {540, 960}, {200, 200});
   SceneObject& under = Canvas("under", -1);

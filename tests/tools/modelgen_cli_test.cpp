@@ -191,6 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "asset.toml:32: unknown field Scal in [Scale]"},
         BadInputCase{"NotANumber", [](const fs::path&) { return BoardWith("BaseScale = 1", "BaseScale = big"); },
                      "asset.toml:30: BaseScale = big is not a number"},
+        BadInputCase{"NegativePieceHeight",
+                     [](const fs::path&) {
+                       return Replace(TetraGenAssetText(TetraGenObject{}), "Height = 0.3", "Height = -0.3");
+                     },
+                     "asset.toml:8: Height = -0.3 is below 0"},
+        BadInputCase{"ZeroBoardScale", [](const fs::path&) { return BoardWith("BaseScale = 1", "BaseScale = 0"); },
+                     "asset.toml:30: BaseScale = 0 must be above 0"},
         BadInputCase{"EmptyOutputObj", [](const fs::path&) { return BoardNamed(""); }, "OutputObj is empty"},
         BadInputCase{"AbsoluteOutputObj",
                      [](const fs::path& root) { return BoardNamed((root / "escaped.obj").string()); },

@@ -53,9 +53,10 @@ TEST(ToolAssetTest, DefaultAssetsReadBackAsTheDefaults) {
 
 TEST(ToolAssetTest, EveryFloatAndNameRoundTripsExactly) {
   TetraGenObject asset;
-  asset.BotChip = 0.1f;
+  // A chip takes any number; the shares of the way toward an apex start at 0.
+  asset.BotChip = -0.33333334f;
   asset.TopChip = 1e-7f;
-  asset.BotHeightPercent = -0.33333334f;
+  asset.BotHeightPercent = 0.1f;
   asset.TopHeightPercent = 3.4028235e38f;
   asset.Height = 1.17549435e-38f;
   asset.BaseScale = 123456.79f;
@@ -86,6 +87,17 @@ TEST(ToolAssetTest, HandEditedFormsAreRead) {
 
   const std::string board = WithCrLf(Edit(BoardText(), "[Scale]", "[ \"Scale\" ]  # same section"));
   EXPECT_EQ(std::get<BoardGenObject>(ParseToolAsset(board, SOURCE)).BaseScale, 1.0f);
+}
+
+// 0 is the least a height or a share takes, written with a sign or not.
+TEST(ToolAssetTest, HeightsAndSharesMayBeZero) {
+  std::string text = Edit(PieceText(), "Height = 0.3", "Height = -0");
+  text = Edit(text, "BotHeightPercent = 0.25", "BotHeightPercent = 0");
+  const TetraGenObject piece = std::get<TetraGenObject>(ParseToolAsset(text, SOURCE));
+  EXPECT_EQ(piece.Height, 0.0f);
+  EXPECT_EQ(piece.BotHeightPercent, 0.0f);
+  const std::string board = Edit(BoardText(), "BotOutsideUvPercent = 0.15", "BotOutsideUvPercent = 0.0");
+  EXPECT_EQ(std::get<BoardGenObject>(ParseToolAsset(board, SOURCE)).BotOutsideUvPercent, 0.0f);
 }
 
 struct BadCase {
@@ -127,10 +139,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Infinity", false, "Height = 0.3", "Height = inf", NUMBER_HINT},
         BadCase{"NaN", false, "Height = 0.3", "Height = nan", NUMBER_HINT},
         BadCase{"BeyondFloat", false, "Height = 0.3", "Height = 1e39", NUMBER_HINT},
+        BadCase{"NearerZeroThanAFloat", false, "Height = 0.3", "Height = 4.9e-324",
+                "Height = 4.9e-324 is too near 0 for a 32-bit float (the nearest it has is 0, and the smallest above "
+                "0 is 1E-45); write 0"},
         BadCase{"Hexadecimal", false, "Height = 0.3", "Height = 0x10", NUMBER_HINT},
         BadCase{"BarePoint", false, "Height = 0.3", "Height = 1.", NUMBER_HINT},
         BadCase{"Underscores", false, "Height = 0.3", "Height = 1_000", NUMBER_HINT},
         BadCase{"TwoNumbers", false, "Height = 0.3", "Height = 1 2", NUMBER_HINT},
+        // Values that make no model anyone wants.
+        BadCase{"NegativeHeight", false, "Height = 0.3", "Height = -0.3", "Height = -0.3 is below 0; give 0 or more"},
+        BadCase{"NegativeRingHeight", true, "BotInsideHeight = 0.15", "BotInsideHeight = -0.15",
+                "BotInsideHeight = -0.15 is below 0"},
+        BadCase{"NegativeHeightPercent", false, "TopHeightPercent = 0.7", "TopHeightPercent = -0.7",
+                "TopHeightPercent = -0.7 is below 0"},
+        BadCase{"NegativeUvPercent", true, "TopOutsideUvPercent = 0.15", "TopOutsideUvPercent = -1E-05",
+                "TopOutsideUvPercent = -1E-05 is below 0"},
+        BadCase{"ZeroBoardScale", true, "BaseScale = 1", "BaseScale = 0",
+                "BaseScale = 0 must be above 0 (0 folds the model into a point"},
+        BadCase{"ZeroPieceScale", false, "BaseScale = 1", "BaseScale = -0", "BaseScale = -0 must be above 0"},
+        BadCase{"NegativePieceScale", false, "BaseScale = 1", "BaseScale = -2", "BaseScale = -2 must be above 0"},
         BadCase{"NumberAsString", true, "BaseScale = 1", "BaseScale = \"1\"", "must be a number, not a string"},
         BadCase{"NameNotQuoted", true, "OutputObj = \"board.obj\"", "OutputObj = board.obj", "must be a quoted string"},
         BadCase{"MissingValue", false, "Height = 0.3", "Height =  # later", "Height has no value"},
