@@ -3,8 +3,9 @@
 // A seeded generator plays gestures the way a restless player would: drags
 // along the rows and across them, taps, presses on every UI element the
 // scene has (found by walking the scene, so elements added later are pressed
-// too), stray input with no press, and scene loads in the middle of a drag.
-// After every event it checks that the board still holds exactly its own
+// too), stray input with no press, and scene loads in the middle of a drag;
+// when the game reloads a scene itself (the erase command), the soak follows
+// the new board. After every event it checks that the board still holds exactly its own
 // pieces; after every touch of the board, and after each load, that the
 // stored arrangement is the one on the board.
 #include "tests/soak/soak_run.h"
@@ -24,10 +25,10 @@
 
 #include "board/board_arrangement.h"
 #include "board/board_script.h"
-#include "features/armed_button_script.h"
 #include "board/tutorial_manager.h"
 #include "board/slot_script.h"
 #include "board/tetra_script.h"
+#include "features/armed_button_script.h"
 #include "features/game_settings.h"
 #include "input/ui_board_script.h"
 #include "platform/core/prefs.h"
