@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
 
-.PHONY: all deps build-dev build-release build-web build-fuzz play install web test bench fuzz fuzz-merge soak clean
+.PHONY: all deps build-dev build-release build-web build-fuzz play install web test test-release bench fuzz fuzz-merge soak clean
 
 all: build-release
 
@@ -47,8 +47,17 @@ install: build-release
 web: build-web
 	python3 scripts/web_serve.py build/web 8000
 
-test: build-dev build-web
+# Both native builds' suites: the sanitizers see what the debug build does
+# wrong, and only the optimised build shows what the optimiser changes. The
+# browser tests play the one web build, so the dev suite runs them and the
+# release suite leaves them out.
+test: build-dev build-web build-release
 	ctest --preset dev -j $(JOBS)
+	ctest --preset release -j $(JOBS) -LE browser
+
+# The release build's suite alone.
+test-release: build-release
+	ctest --preset release -j $(JOBS) -LE browser
 
 # The instruction counts need valgrind and the web bench a phone-sized
 # headless Chromium with a web build; without them each says why and skips.

@@ -163,6 +163,10 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
 
   LogInfo("played ", rt.FrameCount(), " frames (", rt.Now(), " s of game time, ", app->FramesDrawn(),
           " drawn) in scene '", rt.Scenes().ActiveSceneName(), "'");
+  // Frames too slow to keep the device fed cut the sound; say how long.
+  if (audio.SoundGaps() > 0)
+    LogInfo("audio: ", audio.SoundGaps(), " gaps in the sound, for ", audio.LongestSoundGapSeconds(),
+            " s at the longest: the frames were too slow to keep the device fed");
   int status = 0;
   if (shots.Failed()) status = 1;
   if (recorder && !recorder->Good()) {

@@ -47,6 +47,7 @@ class AudioChannel {
     std::shared_ptr<const AudioClip> clip;
     double position = 0;  // in the clip's frames
     float gain = 1;
+    bool mixed = false;   // some of it has gone out; a skip passes over only what has
   };
   struct Releasing {
     Voice voice;

@@ -87,9 +87,10 @@ Mixer::Mixer(int sampleRate) : sampleRate_(sampleRate > 0 ? sampleRate : AUDIO_S
 
 void Mixer::SetMasterVolume(float volume) { master_ = std::clamp(volume, 0.0f, 1.0f); }
 
-void Mixer::Sum(std::span<AudioChannel* const> channels, size_t frames) {
+bool Mixer::Sum(std::span<AudioChannel* const> channels, size_t frames, bool skipping) {
   mono_.assign(frames, 0.0f);
   float* out = mono_.data();
+  bool any = false;
   const auto rate = static_cast<double>(sampleRate_);
   for (AudioChannel* c : channels) {
     if (!c) continue;
@@ -100,14 +101,22 @@ void Mixer::Sum(std::span<AudioChannel* const> channels, size_t frames) {
     const float v1 = target * master_;
     auto stepOf = [rate](const AudioClip& clip) { return clip.sampleRate / rate; };
 
-    if (c->main_) {
+    // Whether a voice takes part in this sum; from a real mix on, every skip moves it too.
+    auto takes = [skipping, &any](AudioChannel::Voice& v) {
+      if (skipping && !v.mixed) return false;
+      v.mixed = true;
+      any = true;
+      return true;
+    };
+    if (c->main_ && takes(*c->main_)) {
       AudioChannel::Voice& v = *c->main_;
       if (!MixVoice(*v.clip, v.position, c->loop_, out, frames, stepOf(*v.clip), v0 * v.gain, v1 * v.gain))
         c->main_.reset();
     }
     auto& shots = c->oneShots_;
     for (auto& v : shots)
-      if (!MixVoice(*v.clip, v.position, false, out, frames, stepOf(*v.clip), v0 * v.gain, v1 * v.gain)) v.clip.reset();
+      if (takes(v) && !MixVoice(*v.clip, v.position, false, out, frames, stepOf(*v.clip), v0 * v.gain, v1 * v.gain))
+        v.clip.reset();
     std::erase_if(shots, [](const AudioChannel::Voice& v) { return !v.clip; });
 
     auto& fading = c->releasing_;
@@ -118,9 +127,19 @@ void Mixer::Sum(std::span<AudioChannel* const> channels, size_t frames) {
       const bool goesOn = MixVoice(*r.voice.clip, r.voice.position, r.loop, out, m, stepOf(*r.voice.clip),
                                    v0 * r.voice.gain * l0, v1 * r.voice.gain * l1);
       r.remaining = goesOn ? r.remaining - static_cast<int>(m) : 0;
+      any = true;
     }
     std::erase_if(fading, [](const AudioChannel::Releasing& r) { return r.remaining <= 0; });
   }
+  return any;
+}
+
+bool Mixer::Skip(std::span<AudioChannel* const> channels, size_t frames) {
+  // In pieces, so a long gap costs no more memory than a buffer does.
+  constexpr size_t PIECE = 4096;
+  bool any = false;
+  for (size_t done = 0; done < frames; done += PIECE) any = Sum(channels, std::min(PIECE, frames - done), true) || any;
+  return any;
 }
 
 void Mixer::Mix(std::span<AudioChannel* const> channels, std::span<float> interleavedStereo) {

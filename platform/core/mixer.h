@@ -31,10 +31,18 @@ class Mixer {
   // their voices by as much; finished voices end. Mono clips go to both sides.
   void Mix(std::span<AudioChannel* const> channels, std::span<float> interleavedStereo);
   void Mix(std::span<AudioChannel* const> channels, std::span<int16_t> interleavedStereo);
+  // Advances every channel's voices by `frames` frames exactly as mixing
+  // them would, writing nothing: for the time a device played silence
+  // because nobody fed it, so the sounds go on where the game is. A voice
+  // none of which has been mixed yet started after that silence, and waits.
+  // Returns whether any voice was skipped: whether the silence cut a sound.
+  bool Skip(std::span<AudioChannel* const> channels, size_t frames);
 
  private:
-  // The unlimited mono sum of the next `frames` frames, into mono_.
-  void Sum(std::span<AudioChannel* const> channels, size_t frames);
+  // The unlimited mono sum of the next `frames` frames, into mono_; when
+  // skipping, of the voices already heard only.
+  // Returns whether any voice took part.
+  bool Sum(std::span<AudioChannel* const> channels, size_t frames, bool skipping = false);
 
   int sampleRate_;
   float master_ = 1;

@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
 #include "platform/core/audio_clip.h"
 #include "platform/core/audio_source.h"
 #include "platform/core/log.h"
@@ -13,7 +17,12 @@ constexpr int CHANNELS = 2;
 constexpr int BYTES_PER_FRAME = CHANNELS * static_cast<int>(sizeof(int16_t));
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice() : previous_(&AudioOutput::Instance()), mixer_(AUDIO_SAMPLE_RATE) {
+SdlAudioDevice::SdlAudioDevice(std::function<double()> seconds)
+    : previous_(&AudioOutput::Instance()), mixer_(AUDIO_SAMPLE_RATE), seconds_(std::move(seconds)) {
+  if (!seconds_)
+    seconds_ = [] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
   AudioOutput::SetInstance(this);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     LogWarn("audio: no sound device (", SDL_GetError(), "); the game runs silent");
@@ -58,8 +67,25 @@ void SdlAudioDevice::Pump() {
 void SdlAudioDevice::TopUp() {
   const auto lead = static_cast<uint32_t>(LEAD_SECONDS * AUDIO_SAMPLE_RATE) * BYTES_PER_FRAME;
   const uint32_t queued = SDL_GetQueuedAudioSize(device_);
+  const double now = seconds_();
+  if (queued == 0 && toppedUpAt_) {
+    // The device played what was left and then silence for the rest of the time since.
+    const double played = (now - *toppedUpAt_) * AUDIO_SAMPLE_RATE;
+    const double silence = played - framesAtTopUp_;
+    if (silence >= 1) {
+      const auto frames = static_cast<size_t>(std::min(silence, MAX_SKIP_SECONDS * AUDIO_SAMPLE_RATE));
+      if (mixer_.Skip(AudioSource::LiveChannels(), frames)) {
+        ++soundGaps_;
+        longestSoundGap_ = std::max(longestSoundGap_, silence / AUDIO_SAMPLE_RATE);
+      }
+      skipped_ += frames;
+    }
+  }
+  toppedUpAt_ = now;
+  framesAtTopUp_ = queued / BYTES_PER_FRAME;
   if (queued >= lead) return;
   const uint32_t frames = (lead - queued) / BYTES_PER_FRAME;
+  framesAtTopUp_ += frames;
   buffer_.resize(static_cast<size_t>(frames) * CHANNELS);
   mixer_.Mix(AudioSource::LiveChannels(), std::span<int16_t>(buffer_));
   if (SDL_QueueAudio(device_, buffer_.data(), frames * BYTES_PER_FRAME) != 0)

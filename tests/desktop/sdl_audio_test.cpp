@@ -124,6 +124,51 @@ TEST_F(DeviceTest, WritesSilenceUntilASoundStartsAndTheSoundRightAfter) {
   for (size_t i = firstSound - firstSound % 2; i + 1 < pcm.size(); i += 2) ASSERT_EQ(pcm[i], pcm[i + 1]) << i;
 }
 
+// A frame slower than the queued lead lets the device run dry; the sound
+// then goes on where the game's time has come to, not where it stopped. The
+// device's clock is the test's, so the silence is the time it says.
+TEST_F(DeviceTest, AfterTheQueueRanDryTheSoundGoesOnWhereTheTimeHasCome) {
+  struct Case {
+    const char* what;
+    double stall;          // seconds between the two top-ups
+    bool soundBeforeStall;  // the tone started, and was queued, before the stall
+    double position;       // seconds into the tone after the second top-up
+    int gaps;
+  };
+  constexpr double lead = SdlAudioDevice::LEAD_SECONDS;
+  const Case cases[] = {
+      {"a frame shorter than the lead", 0.01, true, 2 * lead, 0},
+      {"a second's stall in the tone", 1.0, true, 1.0 + lead, 1},
+      {"a stall longer than a skip goes", 5.0, true, lead + SdlAudioDevice::MAX_SKIP_SECONDS + lead, 1},
+      {"a stall before the tone began", 1.0, false, lead, 0},
+  };
+  const testing::TestFolder folder;
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv out("SDL_DISKAUDIOFILE", (folder / "audio.raw").string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double now = 100;
+    SdlAudioDevice device([&now] { return now; });
+    ASSERT_TRUE(device.IsOpen());
+    if (c.soundBeforeStall) source->Play(Tone(10));
+    device.Pump();
+    // The device takes what was queued in its own time.
+    for (int i = 0; i < 1000 && device.QueuedFrames() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(device.QueuedFrames(), 0u);
+    if (!c.soundBeforeStall) source->Play(Tone(10));
+    now += c.stall;
+    device.Pump();
+    ASSERT_TRUE(source->Channel().Position());
+    EXPECT_NEAR(*source->Channel().Position(), c.position, 1.0 / AUDIO_SAMPLE_RATE);
+    EXPECT_EQ(device.SoundGaps(), c.gaps);
+    if (c.gaps > 0) {
+      EXPECT_NEAR(device.LongestSoundGapSeconds(), c.stall - lead, 1e-6);
+    }
+    source->Stop();
+  }
+}
+
 TEST_F(DeviceTest, ADeviceThatWillNotOpenLeavesTheGameSilentWithOneLogLine) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   ::testing::internal::CaptureStderr();

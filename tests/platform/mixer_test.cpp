@@ -1,6 +1,7 @@
 // The mixer: voices summed with their volumes, one-shots over a playing
-// clip, loops and ends, clips at other rates, the limiter, and the fades
-// that keep stops and volume changes from clicking.
+// clip, loops and ends, clips at other rates, the limiter, the fades that
+// keep stops and volume changes from clicking, and the skips over a device's
+// silence.
 #include "platform/core/mixer.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,48 @@ TEST(Mixer, PlayRestartsTheClipFromItsStart) {
   // The old voice fades out under the new one.
   const std::vector<float> out = MixLeft(mixer, {&channel}, 2);
   EXPECT_NEAR(out[0], 0.5f * 300 / 1000, 1e-4f);
+}
+
+// A skip is the time the device played silence: what was sounding goes on
+// from where it would have been, and what had not been heard yet waits.
+TEST(Mixer, ASkipMovesTheVoicesHeardAsAMixWouldAndLeavesTheNewOnesWaiting) {
+  struct Case {
+    const char* what;
+    bool loop;
+    size_t before, skip;  // frames mixed before the skip, frames skipped
+    size_t next;          // the clip's frame the next mix starts on (a 100-frame ramp)
+    bool skipCutSound;
+  };
+  const Case cases[] = {
+      {"a clip heard, skipped within it", false, 5, 30, 35, true},
+      {"a loop heard, skipped across its end", true, 5, 230, 35, true},
+      {"a clip not heard yet", false, 0, 30, 0, false},
+      {"a loop not heard yet", true, 0, 230, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioChannel channel;
+    channel.SetLoop(c.loop);
+    channel.Play(Ramp(100, 0.5f));
+    Mixer mixer;
+    if (c.before > 0) MixLeft(mixer, {&channel}, c.before);
+    EXPECT_EQ(mixer.Skip(std::vector<AudioChannel*>{&channel}, c.skip), c.skipCutSound);
+    const std::vector<float> out = MixLeft(mixer, {&channel}, 3);
+    for (size_t i = 0; i < out.size(); ++i)
+      EXPECT_NEAR(out[i], 0.5f * static_cast<float>(c.next + i) / 100, 1e-6f) << "frame " << i;
+  }
+}
+
+TEST(Mixer, ASkipLongerThanAClipEndsItAndOneOverNothingCutsNoSound) {
+  AudioChannel channel;
+  channel.PlayOneShot(Constant(0.1f, 50));
+  Mixer mixer;
+  MixLeft(mixer, {&channel}, 10);
+  // Longer than the skip's own pieces, too.
+  EXPECT_TRUE(mixer.Skip(std::vector<AudioChannel*>{&channel}, 10000));
+  EXPECT_FALSE(channel.IsPlaying());
+  EXPECT_FALSE(mixer.Skip(std::vector<AudioChannel*>{&channel}, 100));
+  for (float v : MixLeft(mixer, {&channel}, 4)) EXPECT_EQ(v, 0.0f);
 }
 
 TEST(Mixer, OneShotsBeyondTheLimitRetireTheOldest) {

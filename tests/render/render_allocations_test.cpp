@@ -4,6 +4,10 @@
 // and mallocs are left out.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string>
+#include <vector>
+
 #include "bench/heap_count.h"
 #include "render/render_fixture.h"
 
@@ -25,8 +29,72 @@ class WarmFrame : public ::testing::TestWithParam<WarmCase> {
   void SetUp() override { ASSERT_NE(testing::SharedContext(), nullptr); }
 };
 
-TEST(AllocationCounter, SeesAnAllocation) {
-  EXPECT_GE(HeapAllocationsOf([] { delete new int(1); }), 1);
+// The optimiser may drop a new-expression whose storage nobody looks at, and
+// the release build does drop `delete new int(1)`; an empty asm that is
+// handed the pointer and may read any memory makes the storage looked at.
+template <typename T>
+void Keep(T* p) {
+  asm volatile("" : : "g"(p) : "memory");
+}
+
+struct alignas(64) Aligned {
+  char bytes[64];
+};
+
+struct AllocationCase {
+  const char* what;
+  void (*allocate)();
+};
+
+// Every form of operator new the counter replaces, and the library's
+// containers that reach them: each makes exactly one allocation.
+const AllocationCase kAllocations[] = {
+    {"new", [] {
+       int* p = new int(1);
+       Keep(p);
+       delete p;
+     }},
+    {"new[]", [] {
+       int* p = new int[8];
+       Keep(p);
+       delete[] p;
+     }},
+    {"nothrow new", [] {
+       int* p = new (std::nothrow) int(1);
+       Keep(p);
+       delete p;
+     }},
+    {"aligned new", [] {
+       Aligned* p = new Aligned;
+       Keep(p);
+       delete p;
+     }},
+    {"aligned new[]", [] {
+       Aligned* p = new Aligned[2];
+       Keep(p);
+       delete[] p;
+     }},
+    {"std::vector", [] {
+       std::vector<int> v;
+       v.reserve(100);
+       Keep(v.data());
+     }},
+    {"std::string", [] {
+       std::string s(100, 'x');
+       Keep(s.data());
+     }},
+};
+
+TEST(AllocationCounter, SeesEachAllocationOnce) {
+  for (const AllocationCase& c : kAllocations) EXPECT_EQ(HeapAllocationsOf(c.allocate), 1) << c.what;
+}
+
+TEST(AllocationCounter, SeesNoAllocationWhereThereIsNone) {
+  EXPECT_EQ(HeapAllocationsOf([] {
+              int local = 1;
+              Keep(&local);
+            }),
+            0);
 }
 
 TEST_P(WarmFrame, DrawsWithoutTouchingTheHeap) {

@@ -1,9 +1,12 @@
 // zorvane-soak: random play on the board scenes under the sanitizer build.
 //
 //   zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N] [--hostile-store 0|1] [--trace 0|1]
+//                [--min-reloads N]
 //
 // --hostile-store 1 (the default) spoils the stored arrangement before some
-// scene loads; --trace 1 prints every event, to follow a failing seed.
+// scene loads; --trace 1 prints every event, to follow a failing seed;
+// --min-reloads N fails a run in which the game reloaded its scene (the
+// reset command) fewer than N times.
 // Prints its seed first, so a crash can be replayed; exits 1 with the seed
 // and the event index when a check fails.
 #include <charconv>
@@ -26,7 +29,8 @@ bool ReadNumber(std::string_view text, T& out) {
 int Usage(const char* why) {
   std::fprintf(stderr,
                "zorvane-soak: %s\n"
-               "usage: zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N] [--hostile-store 0|1] [--trace 0|1]\n",
+               "usage: zorvane-soak [--events N] [--seed S] [--scene NAME] [--per-scene N] [--hostile-store 0|1] [--trace 0|1]\n"
+               "                    [--min-reloads N]\n",
                why);
   return 2;
 }
@@ -53,6 +57,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--trace") {
       ok = value == "0" || value == "1";
       options.trace = value == "1";
+    } else if (arg == "--min-reloads") {
+      ok = ReadNumber(value, options.minGameLoads) && options.minGameLoads >= 0;
     } else if (arg == "--per-scene") {
       ok = ReadNumber(value, options.eventsPerScene) && options.eventsPerScene > 0;
     } else {
@@ -68,9 +74,9 @@ int main(int argc, char** argv) {
   const zorvane::soak::SoakResult r = zorvane::soak::RunSoak(options);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
-      "soak: %ld events in %ld gestures, %ld scene loads (%ld over a spoiled store), %ld saves, %ld presses on other "
-      "elements, %.1f s\n",
-      r.events, r.gestures, r.sceneLoads, r.spoiledLoads, r.saves, r.elementsPressed, seconds);
+      "soak: %ld events in %ld gestures, %ld scene loads (%ld over a spoiled store, %ld reloads by the game), %ld "
+      "saves, %ld presses on other elements, %.1f s\n",
+      r.events, r.gestures, r.sceneLoads, r.spoiledLoads, r.gameLoads, r.saves, r.elementsPressed, seconds);
   if (!r.failure.empty()) {
     std::printf("soak FAILED with seed %llu at %s\n", static_cast<unsigned long long>(options.seed), r.failure.c_str());
     return 1;

@@ -3,8 +3,9 @@
 // A seeded generator plays gestures the way a restless player would: drags
 // along the rows and across them, taps, presses on every UI element the
 // scene has (found by walking the scene, so elements added later are pressed
-// too), stray input with no press, and scene loads in the middle of a drag.
-// After every event it checks that the board still holds exactly its own
+// too), stray input with no press, and scene loads in the middle of a drag;
+// when the game reloads a scene itself (the erase command), the soak follows
+// the new board. After every event it checks that the board still holds exactly its own
 // pieces; after every touch of the board, and after each load, that the
 // stored arrangement is the one on the board.
 #include "tests/soak/soak_run.h"
@@ -27,6 +28,7 @@
 #include "board/tutorial_manager.h"
 #include "board/slot_script.h"
 #include "board/tetra_script.h"
+#include "features/armed_button_script.h"
 #include "features/game_settings.h"
 #include "input/ui_board_script.h"
 #include "platform/core/prefs.h"
@@ -101,8 +103,12 @@ class Soak {
       }
     }
     resolution_ = rt().GetDisplay().OnResolutionChanged.Subscribe([this](int, int) { relayout_ = true; });
+    activated_ = rt().Scenes().OnSceneActivated.Subscribe([this](const std::string& name) { Activated(name); });
   }
-  ~Soak() { rt().GetDisplay().OnResolutionChanged.Unsubscribe(resolution_); }
+  ~Soak() {
+    rt().Scenes().OnSceneActivated.Unsubscribe(activated_);
+    rt().GetDisplay().OnResolutionChanged.Unsubscribe(resolution_);
+  }
   Soak(const Soak&) = delete;
   Soak& operator=(const Soak&) = delete;
 
@@ -157,10 +163,43 @@ class Soak {
       std::printf("soak: loading %s (%s%s)\n", name.c_str(), regular ? "after the tutorial" : "a first run",
                   spoiled ? ", over a spoiled store" : "");
     if (!rt().Scenes().LoadScene(name)) throw SoakFailure{"scene '" + name + "' does not load"};
+    loading_ = true;
     rt().RunFrame();  // loads
+    loading_ = false;
     rt().RunFrame();  // starts
     ++result_.sceneLoads;
     eventsInScene_ = 0;
+    Follow(name, spoiled);
+  }
+
+  // A scene the game loaded itself, not the soak (the reset command reloads
+  // its board): the old board went with the old scene, so nothing may touch
+  // it from here on, and the touch it was part of is gone too.
+  void Activated(const std::string& name) {
+    if (loading_) return;
+    board_ = nullptr;
+    ui_.Cancel();
+    reloaded_ = name;
+  }
+
+  // Called after every frame the soak runs between its own loads.
+  void FollowReload() {
+    if (!reloaded_) return;
+    const std::string name = *reloaded_;
+    reloaded_.reset();
+    ++result_.gameLoads;
+    rt().RunFrame();  // starts
+    if (options_.trace) std::printf("soak: the game reloaded %s\n", name.c_str());
+    // What the game erased holds no spoiled text any more.
+    std::erase_if(spoiledKeys_, [this](const std::string& key) { return !store_.HasKey(key); });
+    const auto known = saveKeys_.find(name);
+    Follow(name, known != saveKeys_.end() && spoiledKeys_.count(known->second) > 0);
+  }
+
+  // Takes the active scene's board as the one to play and check, and checks
+  // what it shows against what the store held when it loaded.
+  void Follow(const std::string& name, bool spoiled) {
+    resetPending_ = false;
     SceneObject* boardObject = scene().Find("Board");
     board_ = boardObject ? boardObject->GetComponent<BoardScript>() : nullptr;
     if (!board_) throw SoakFailure{"scene '" + name + "' has no board"};
@@ -172,6 +211,9 @@ class Soak {
     // catches up at the board's next save (a touch's end, a shuffle, an
     // undo). A stray tap can press it as well as an aimed one.
     if (board_->SolveButton) board_->SolveButton->onClick.Subscribe([this] { writesAtSolve_ = store_.TextWrites(); });
+    // The reset command erases the store at once and reloads the scene at
+    // the frame's end; until then the old board still shows what was erased.
+    if (board_->ResetButton) board_->ResetButton->OnConfirmed.Subscribe([this] { resetPending_ = true; });
     ui_.LayoutCanvases(scene(), width_, height_);
     relayout_ = false;
 
@@ -308,10 +350,24 @@ class Soak {
   // A press on one named element: released on it (a click) or dragged off it.
   void Press(const Element& element) {
     if (!element.surface) ++result_.elementsPressed;
-    if (options_.trace) std::printf("soak: pressing '%s'\n", element.object->Name().c_str());
+    // The press may reload the scene (the reset command), and the element goes with it.
+    const std::string name = element.object->Name();
+    if (options_.trace) std::printf("soak: pressing '%s'\n", name.c_str());
     const glm::vec2 at = PointIn(*element.object);
+    // A button that asks for a second press rarely gets one from presses
+    // picked at random; now and then the player means it and confirms at
+    // once, so the erase and the board's reload under the soak come often.
+    // Only a press that arms is followed up: one that confirms may take the
+    // scene, and the button, away.
+    const ArmedButtonScript* armable = element.object->GetComponent<ArmedButtonScript>();
+    if (armable && armable->Armed()) armable = nullptr;
     Deliver(PointerAction::Down, at);
     Deliver(PointerAction::Up, Chance(0.85) ? at : RandomScreenPoint());
+    if (armable && armable->Armed() && Chance(0.2)) {
+      if (options_.trace) std::printf("soak: confirming '%s'\n", name.c_str());
+      Deliver(PointerAction::Down, at);
+      Deliver(PointerAction::Up, at);
+    }
     if (element.surface) {
       CheckStoredAfterTouch("after a press on the board");
       return;
@@ -319,8 +375,8 @@ class Soak {
     // What a button sets off (an undo, a shuffle) finishes and saves within
     // a few seconds; then the store must hold the board again.
     Frames(UniformInt(60, 240));
-    CheckPieces("after pressing '" + element.object->Name() + "'");
-    CheckStoredAfterTouch("after pressing '" + element.object->Name() + "'");
+    CheckPieces("after pressing '" + name + "'");
+    CheckStoredAfterTouch("after pressing '" + name + "'");
   }
 
   // Input no game would get from a well-behaved pointer.
@@ -381,7 +437,10 @@ class Soak {
   }
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) rt().RunFrame();
+    for (int i = 0; i < n; ++i) {
+      rt().RunFrame();
+      FollowReload();
+    }
   }
 
   // Every slot holds a piece, no piece sits in two slots, and the colours
@@ -415,6 +474,7 @@ class Soak {
     // the solved board of a first run, or of a store it could not use.
     const bool showsStore = board_->GetState() == BoardScript::State::Regular && !spoiledAtLoad_;
     if (!showsStore && !saved) return;
+    if (resetPending_) return;
     if (writesAtSolve_ && store_.TextWrites() == *writesAtSolve_) return;
     // An undo, a redo or a shuffle under way (a stray tap can start one) saves when it ends.
     if (rt().Sequences().RunningCount() > 0) return;
@@ -514,7 +574,11 @@ class Soak {
   std::set<std::string> spoiledKeys_;            // keys holding a spoiled text no save has replaced
   UiEventSystem ui_;
   Subscription resolution_;
+  Subscription activated_;
   bool relayout_ = false;
+  bool loading_ = false;                  // the soak's own load is under way
+  std::optional<std::string> reloaded_;  // a scene the game loaded itself, not yet followed
+  bool resetPending_ = false;             // the reset erased the store; its reload is still to come
 
   BoardScript* board_ = nullptr;
   std::vector<int32_t> expectedColors_;  // sorted
@@ -539,6 +603,10 @@ SoakResult RunSoak(const SoakOptions& options) {
       soak.Result().failure = f.what;
     }
     result = soak.Result();
+    if (result.failure.empty() && result.gameLoads < options.minGameLoads)
+      result.failure = "the end: the game reloaded its scene " + std::to_string(result.gameLoads) +
+                       " times, not the " + std::to_string(options.minGameLoads) +
+                       " asked for; play more events or pick a seed that reaches the reset";
   } catch (const SoakFailure& f) {
     result.failure = f.what;
   }

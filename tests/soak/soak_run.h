@@ -21,12 +21,16 @@ struct SoakOptions {
   long progressEvery = 100000;
   // Prints every event and scene load on stdout, to follow a failing seed.
   bool trace = false;
+  // The run fails if the game reloaded its scene fewer times than this, so a
+  // run that is there to cross a reload says so once it no longer does.
+  long minGameLoads = 0;
 };
 
 struct SoakResult {
   long events = 0;  // pointer events delivered
   long gestures = 0;
   long sceneLoads = 0;
+  long gameLoads = 0;        // scenes the game reloaded itself (the reset command)
   long saves = 0;            // arrangement texts the boards wrote
   long spoiledLoads = 0;     // loads over a spoiled stored arrangement
   long elementsPressed = 0;  // presses on named UI elements other than the touch surface
