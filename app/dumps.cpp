@@ -41,6 +41,13 @@ BoardScript* FindBoard(Scene* scene) {
   return object ? object->GetComponent<BoardScript>() : nullptr;
 }
 
+// One of the board's parts as the script the dump reads, or nullptr if it is
+// another (a test's stand-in) or missing.
+template <typename T, typename Part>
+const T* ScriptOf(const Part* part) {
+  return part ? ComponentAs<T>(part->AsComponent()) : nullptr;
+}
+
 // Sorted by id, so the dump does not depend on the order the scene built them in.
 template <typename T>
 std::vector<T*> ById(const std::vector<T*>& items) {
@@ -170,8 +177,8 @@ std::unordered_map<size_t, double> StopTimes(const std::deque<AudioEvent>& event
 // sources count.
 void WriteSounds(JsonWriter& out, const BoardScript* board, const SoundNames* known) {
   out.BeginArray();
-  const AudioScript* audio = board ? dynamic_cast<const AudioScript*>(board->AudioScript) : nullptr;
-  const auto* recorder = dynamic_cast<const RecordingAudioOutput*>(&AudioOutput::Instance());
+  const AudioScript* audio = board ? ScriptOf<AudioScript>(board->AudioScript) : nullptr;
+  const auto* recorder = AudioOutput::Instance().AsRecorder();
   if (!recorder) recorder = &StandInAudioRecorder();
   // Without the run's names, the active board's own.
   SoundNames names;
@@ -202,7 +209,7 @@ void WriteSounds(JsonWriter& out, const BoardScript* board, const SoundNames* kn
 
 // The board's shuffler: where its run is, and how many moves the latest one made.
 void WriteShuffle(JsonWriter& out, const BoardScript* board) {
-  const auto* shuffle = board ? dynamic_cast<const ShuffleScript*>(board->ShuffleScript) : nullptr;
+  const auto* shuffle = board ? ScriptOf<ShuffleScript>(board->ShuffleScript) : nullptr;
   if (!shuffle) {
     out.Null();
     return;
@@ -227,7 +234,7 @@ const char* TimerStateName(TimerScript::State state) {
 
 // The solve timer's state and whether its setting is on; null without a timer.
 void WriteTimerState(JsonWriter& out, const BoardScript* board) {
-  const auto* timer = board ? dynamic_cast<const TimerScript*>(board->TimerScript) : nullptr;
+  const auto* timer = board ? ScriptOf<TimerScript>(board->TimerScript) : nullptr;
   if (!timer) return out.Null();
   out.BeginObject();
   out.Key("state").String(TimerStateName(timer->GetState()));
@@ -260,7 +267,7 @@ void WriteTutorial(JsonWriter& out, const BoardScript* board, const Scene* scene
   out.Key("chain");
   ChainId(out, tutorial ? tutorial->LessonChain() : nullptr);
   out.Key("hand");
-  const auto* trail = dynamic_cast<const TrailScript*>(board->TrailScript);
+  const auto* trail = ScriptOf<TrailScript>(board->TrailScript);
   if (!trail || !trail->HandTransform || !trail->HandRenderer) {
     out.Null();
   } else {

@@ -17,7 +17,7 @@ InputLayout ReadInputLayout(const Scene& scene, const std::vector<SlotScript*>& 
   const UiBoardScript* surface = nullptr;
   if (const SceneObject* boardObject = scene.Find("Board"))
     if (const auto* board = boardObject->GetComponent<BoardScript>())
-      surface = dynamic_cast<const UiBoardScript*>(board->UiBoardScript);
+      if (board->UiBoardScript) surface = ComponentAs<UiBoardScript>(board->UiBoardScript->AsComponent());
   if (surface) {
     for (const SlotScript* slot : slots)
       if (auto v = surface->TriOf(slot)) layout.tri[slot->Id] = {v->T, v->L, v->R};

@@ -21,7 +21,7 @@ bool UnderCanvas(const SceneObject& o) {
 template <typename T>
 const T* Enabled(const SceneObject& o) {
   for (const auto& c : o.Components())
-    if (const auto* t = dynamic_cast<const T*>(c.get()); t && t->Enabled()) return t;
+    if (const auto* t = ComponentAs<T>(c.get()); t && t->Enabled()) return t;
   return nullptr;
 }
 

@@ -63,6 +63,10 @@ class BoardShuffler {
   // After the last move's OnShuffleFinished: the board holds a new arrangement.
   Event<> OnShuffleCompleted;
 
+  // The scene component behind this, for the state dumps to read as its own
+  // class (ComponentAs); a stand-in that is no component has none.
+  virtual const Component* AsComponent() const { return nullptr; }
+
  protected:
   ~BoardShuffler() = default;
 };

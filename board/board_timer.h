@@ -6,6 +6,8 @@
 
 namespace zorvane {
 
+class Component;
+
 class BoardTimer {
  public:
   // Play begins: regular play after the start button, or the first regular
@@ -20,6 +22,9 @@ class BoardTimer {
   // A chain finished a step; a drag left a chain with a move, and whether the board is solved now.
   virtual void StepMade() = 0;
   virtual void MoveMade(bool isSolved) = 0;
+  // The scene component behind this, for the state dumps to read as its own
+  // class (ComponentAs); a stand-in that is no component has none.
+  virtual const Component* AsComponent() const { return nullptr; }
 
  protected:
   // Never deleted through this interface: the timer is a scene component.

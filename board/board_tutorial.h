@@ -9,6 +9,7 @@
 
 namespace zorvane {
 
+class Component;
 class SceneObject;
 
 class TutorialChrome {
@@ -53,6 +54,9 @@ class HandTrail {
   virtual void PlayMove(const Move& move) = 0;
   // The hand vanishes at once.
   virtual void StopMove() = 0;
+  // The scene component behind this, for the state dumps to read as its own
+  // class (ComponentAs); a stand-in that is no component has none.
+  virtual const Component* AsComponent() const { return nullptr; }
 
  protected:
   ~HandTrail() = default;

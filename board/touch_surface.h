@@ -9,6 +9,7 @@
 namespace zorvane {
 
 class BoardScript;
+class Component;
 
 class TouchSurface {
  public:
@@ -21,6 +22,9 @@ class TouchSurface {
   // ends as its release would end it (the callbacks hear it as they would),
   // and no touch that begins after this is taken.
   virtual void Leave() = 0;
+  // The scene component behind this, for the state dumps to read as its own
+  // class (ComponentAs); a stand-in that is no component has none.
+  virtual const Component* AsComponent() const { return nullptr; }
 
  protected:
   // Never deleted through this interface: the surface is a scene component.

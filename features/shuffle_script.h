@@ -51,6 +51,7 @@ class ShuffleScript final : public Component, public BoardShuffler {
   void StartShuffle() override;
   // The button went up; the run notices at its next tick or after its current move.
   void StopShuffle() override;
+  const Component* AsComponent() const override { return this; }
   // The hold and the moves, as one sequence on the component's object.
   Sequence Shuffle();
 

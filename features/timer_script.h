@@ -57,6 +57,7 @@ class TimerScript final : public Component, public BoardTimer {
   void Ready() override;
   void StepMade() override;
   void MoveMade(bool isSolved) override;
+  const Component* AsComponent() const override { return this; }
 
   // ---- the settings panel's ----------------------------------------------------
   void ToggleTimer(bool enabled);

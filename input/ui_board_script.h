@@ -45,6 +45,7 @@ class UiBoardScript final : public Component, public TouchSurface {
   void DisableInput();
   // Nothing before Init.
   void Leave() override;
+  const Component* AsComponent() const override { return this; }
 
   // Slot Id -> the index of the row that lists it; an Id listed in two rows
   // gets the later one.

@@ -66,6 +66,7 @@ class AudioScript final : public Component, public SoundPlayer {
   void StopBgm();
   // The music fade, from the board's frame tick.
   void ExplicitLateUpdate() override;
+  const Component* AsComponent() const override { return this; }
 
   // ---- read-outs ----------------------------------------------------------
   bool SfxEnabled() const { return sfxEnabled; }

@@ -8,6 +8,8 @@
 
 namespace zorvane {
 
+class Component;
+
 // There is no value 0.
 enum class SfxType : int32_t {
   ReferenceOpen = 1,
@@ -42,6 +44,9 @@ class SoundPlayer {
   virtual void ToggleBgm(bool enabled) = 0;
   // The music fade, from the board's frame tick.
   virtual void ExplicitLateUpdate() = 0;
+  // The scene component behind this, for the state dumps to read as its own
+  // class (ComponentAs); a stand-in that is no component has none.
+  virtual const Component* AsComponent() const { return nullptr; }
 
  protected:
   // Never deleted through this interface: the player is a scene component.

@@ -34,6 +34,7 @@ class TrailScript final : public Component, public HandTrail {
 
   void PlayMove(const Move& move) override;
   void StopMove() override;
+  const Component* AsComponent() const override { return this; }
   void LateUpdate() override;
 
   // ---- read-outs ------------------------------------------------------------

@@ -15,6 +15,8 @@
 
 namespace zorvane {
 
+class RecordingAudioOutput;
+
 enum class AudioEventKind { Play, OneShot, Stop };
 
 std::string_view AudioEventKindName(AudioEventKind kind);
@@ -31,6 +33,8 @@ class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
   virtual void Record(const AudioEvent& event) = 0;
+  // The output as the recorder, or nullptr if it is a device.
+  virtual const RecordingAudioOutput* AsRecorder() const { return nullptr; }
 
   static AudioOutput& Instance();
   // nullptr restores the stand-in recorder. The caller keeps ownership.
@@ -44,6 +48,7 @@ class RecordingAudioOutput final : public AudioOutput {
   static constexpr size_t MAX_EVENTS = size_t{1} << 16;
 
   void Record(const AudioEvent& event) override;
+  const RecordingAudioOutput* AsRecorder() const override { return this; }
   const std::deque<AudioEvent>& Events() const { return events_; }
   // The events of one source, oldest first.
   std::vector<AudioEvent> EventsOf(uint64_t sourceId) const;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,29 +143,98 @@ size_t GeneralFormLength(const char* first, const char* last) {
   return static_cast<size_t>(p - first);
 }
 
-// strtod and strtof round exactly; they read the C library's decimal point,
-// whatever the locale makes it.
+// The powers of ten that T holds exactly: 10^k = 2^k * 5^k, and 5^10 fits a
+// float's 24 bits, 5^22 a double's 53.
 template <typename T>
-std::from_chars_result ReadGeneral(const char* first, const char* last, T& value) {
-  const size_t n = GeneralFormLength(first, last);
-  if (n == 0) return {first, std::errc::invalid_argument};
+constexpr int kExactPowers = std::is_same_v<T, float> ? 10 : 22;
+template <typename T>
+constexpr uint64_t kExactDigits = std::is_same_v<T, float> ? uint64_t{1} << 24 : uint64_t{1} << 53;
+
+// Most texts the game reads (its models' coordinates among them) have a few
+// digits and a small exponent. When the digits, as a whole number, and the
+// power of ten are both exact in T, one multiplication or division of the two
+// is rounded once, by the hardware, to the nearest T: what strtod rounds to
+// (Clinger's fast path). Only texts outside it need the C library, and the
+// web build's first part then has none of its float reading (the split keeps
+// only what start-up enters). `text` is in the general form; false leaves
+// `value` alone. Arithmetic wider than T would round twice, so such a
+// machine always takes the long way.
+template <typename T>
+bool ReadExactly(std::string_view text, T& value) {
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+  return false;
+#endif
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  uint64_t digits = 0;
+  int scale = 0;  // value = digits x 10^scale
+  bool point = false;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (text[i] < '0' || text[i] > '9') return false;  // inf, nan
+    if (digits >= kExactDigits<T>) return false;  // past here, the next digit could not keep it exact
+    digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+    if (point) --scale;
+  }
+  if (digits > kExactDigits<T>) return false;
+  if (i < text.size()) {
+    ++i;
+    bool down = false;
+    if (text[i] == '+' || text[i] == '-') down = text[i++] == '-';
+    int exponent = 0;
+    for (; i < text.size(); ++i) {
+      if (exponent > kExactPowers<T> * 10) return false;
+      exponent = exponent * 10 + (text[i] - '0');
+    }
+    scale += down ? -exponent : exponent;
+  }
+  if (scale < -kExactPowers<T> || scale > kExactPowers<T>) return false;
+  T power = 1;
+  for (int k = 0; k < (scale < 0 ? -scale : scale); ++k) power *= 10;
+  T read = static_cast<T>(digits);
+  read = scale < 0 ? read / power : read * power;
+  value = negative ? -read : read;
+  return true;
+}
+
+// strtod and strtof round exactly; they read the C library's decimal point,
+// whatever the locale makes it. One function for both types, into whichever
+// is given: the web build's optimiser folds a function with a single caller
+// into it, and this one is to stay apart, so that the first part of the
+// program (only the functions its start-up enters) leaves it to the rest.
+std::from_chars_result ReadThroughLibrary(const char* first, size_t n, float* single, double* wide) {
   std::string text(first, n);
   if (const char* point = std::localeconv()->decimal_point; point && std::strcmp(point, ".") != 0) {
     if (const size_t at = text.find('.'); at != std::string::npos) text.replace(at, 1, point);
   }
   char* end = nullptr;
   errno = 0;
-  T read{};
-  if constexpr (std::is_same_v<T, float>) {
-    read = std::strtof(text.c_str(), &end);
-  } else {
-    read = std::strtod(text.c_str(), &end);
-  }
+  const double read = single ? static_cast<double>(std::strtof(text.c_str(), &end)) : std::strtod(text.c_str(), &end);
   // A tiny value that only loses digits (a subnormal) is read; one that
   // becomes infinite or zero is out of range.
   if (errno == ERANGE && (std::isinf(read) || read == 0)) return {first + n, std::errc::result_out_of_range};
-  value = read;
+  if (single) {
+    *single = static_cast<float>(read);
+  } else {
+    *wide = read;
+  }
   return {first + n, std::errc()};
+}
+
+template <typename T>
+std::from_chars_result ReadGeneral(const char* first, const char* last, T& value) {
+  const size_t n = GeneralFormLength(first, last);
+  if (n == 0) return {first, std::errc::invalid_argument};
+  if (ReadExactly(std::string_view(first, n), value)) return {first + n, std::errc()};
+  if constexpr (std::is_same_v<T, float>) {
+    return ReadThroughLibrary(first, n, &value, nullptr);
+  } else {
+    return ReadThroughLibrary(first, n, nullptr, &value);
+  }
 }
 
 // The fewest significant digits that read back as `value`: printf rounds

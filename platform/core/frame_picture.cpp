@@ -43,7 +43,7 @@ void CollectWorld(const Scene& scene, const Camera& camera, WorldDrawList* out) 
     if (!Live(*object)) continue;
     for (const auto& component : object->Components()) {
       if (!component->Enabled()) continue;
-      if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
+      if (const auto* mesh = ComponentAs<MeshRenderer>(component.get())) {
         const Color color = mesh->GetMaterial().color;
         if (!mesh->visible || !(color.a > 0)) continue;
         MeshDraw draw;
@@ -54,7 +54,7 @@ void CollectWorld(const Scene& scene, const Camera& camera, WorldDrawList* out) 
         draw.distance = glm::dot(glm::vec3(draw.model[3]) - eye, forward);
         draw.order = order++;
         (color.a < 1 ? list.transparent : list.opaque).push_back(draw);
-      } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+      } else if (const auto* sprite = ComponentAs<SpriteRenderer>(component.get())) {
         if (!(sprite->color.a > 0) || sprite->size.x == 0 || sprite->size.y == 0) continue;
         SpriteDraw draw;
         draw.sprite = &sprite->Sprite();
@@ -103,7 +103,7 @@ class UiWalk {
     if (o.Destroyed() || !o.ActiveSelf()) return;
     if (const auto* canvas = o.GetComponent<UiCanvas>(); canvas && !canvas->Enabled()) return;
     for (const auto& c : o.Components())
-      if (const auto* group = dynamic_cast<const UiGroup*>(c.get()); group && group->Enabled()) alpha *= group->alpha;
+      if (const auto* group = ComponentAs<UiGroup>(c.get()); group && group->Enabled()) alpha *= group->alpha;
     // Groups multiply, so nothing below an invisible group shows.
     if (!(alpha > 0)) return;
     const auto* rect = o.GetComponent<UiRect>();

@@ -26,6 +26,11 @@ class Runtime;
 class Scene;
 class SceneObject;
 
+// One per component class, made where it is first named: its address stands
+// for the class.
+template <typename T>
+inline constexpr char kComponentClass = 0;
+
 // Behaviour that lives on a scene object.
 //
 // Created runs once per component, when its scene becomes the active one:
@@ -79,7 +84,31 @@ class Component {
   // only those join the update and late passes.
   bool updates_ = false;
   bool lateUpdates_ = false;
+  // The class it was added as (AddComponent's T), for ComponentAs.
+  const char* class_ = nullptr;
+
+  template <typename T>
+  friend T* ComponentAs(Component* c);
+  template <typename T>
+  friend const T* ComponentAs(const Component* c);
 };
+
+// The component as a T, or nullptr if it is not one: what a dynamic_cast
+// answers, but read from the class the component was added as, so that no
+// run-time type information is needed (the web build goes without it, which
+// would put the name of every class with virtual functions into the page's
+// download). The class it was added as is the whole answer only when nothing
+// derives from T, so T must be final, as every component class is.
+template <typename T>
+T* ComponentAs(Component* c) {
+  static_assert(std::is_base_of_v<Component, T> && std::is_final_v<T>);
+  return c && c->class_ == &kComponentClass<std::remove_cv_t<T>> ? static_cast<T*>(c) : nullptr;
+}
+template <typename T>
+const T* ComponentAs(const Component* c) {
+  static_assert(std::is_base_of_v<Component, T> && std::is_final_v<T>);
+  return c && c->class_ == &kComponentClass<std::remove_cv_t<T>> ? static_cast<const T*>(c) : nullptr;
+}
 
 class SceneObject {
  public:
@@ -150,13 +179,14 @@ class SceneObject {
     // between it and Component, declares one: the passes skip the rest.
     c->updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     c->lateUpdates_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    c->class_ = &kComponentClass<T>;
     Attach(std::move(c));
     return ref;
   }
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }

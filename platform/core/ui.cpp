@@ -69,7 +69,7 @@ UiGroupState EffectiveGroup(const SceneObject& element) {
   UiGroupState state;
   for (const SceneObject* o = &element; o; o = o->Parent()) {
     for (const auto& c : o->Components()) {
-      const auto* group = dynamic_cast<const UiGroup*>(c.get());
+      const auto* group = ComponentAs<UiGroup>(c.get());
       if (!group || !group->Enabled()) continue;
       state.alpha *= group->alpha;
       state.interactable = state.interactable && group->interactable;
@@ -107,22 +107,22 @@ bool HasEnabled(const SceneObject& o, auto pick) {
 
 bool TakesRaycasts(const SceneObject& o) {
   return HasEnabled(o, [](const Component* c) {
-    if (const auto* image = dynamic_cast<const UiImage*>(c)) return image->raycastTarget;
-    if (const auto* text = dynamic_cast<const UiText*>(c)) return text->raycastTarget;
+    if (const auto* image = ComponentAs<UiImage>(c)) return image->raycastTarget;
+    if (const auto* text = ComponentAs<UiText>(c)) return text->raycastTarget;
     return false;
   });
 }
 
 bool BlocksNothing(const SceneObject& o) {
   return HasEnabled(o, [](const Component* c) {
-    const auto* group = dynamic_cast<const UiGroup*>(c);
+    const auto* group = ComponentAs<UiGroup>(c);
     return group && !group->blocksRaycasts;
   });
 }
 
 bool HasTriggerFor(const SceneObject& o, UiEventType a, UiEventType b) {
   return HasEnabled(o, [a, b](const Component* c) {
-    const auto* trigger = dynamic_cast<const UiEventTrigger*>(c);
+    const auto* trigger = ComponentAs<UiEventTrigger>(c);
     return trigger && (trigger->Handles(a) || trigger->Handles(b));
   });
 }
@@ -206,7 +206,7 @@ bool Deliver(SceneObject& object, UiEventType type, const PointerData& data, con
   // By index and fetched afresh: a handler may add components.
   for (size_t i = 0; i < object.Components().size(); ++i) {
     if (object.Destroyed() || touch != expected) return false;
-    const auto* trigger = dynamic_cast<const UiEventTrigger*>(object.Components()[i].get());
+    const auto* trigger = ComponentAs<UiEventTrigger>(object.Components()[i].get());
     if (trigger && trigger->Enabled()) trigger->Fire(type, data);
   }
   return !object.Destroyed() && touch == expected;

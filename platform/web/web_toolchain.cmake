@@ -46,8 +46,10 @@ endif()
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -DNDEBUG" CACHE STRING "" FORCE)
 add_compile_options(-flto)
 add_link_options(-flto)
-# The game asks a std::function neither for its target nor its target's type;
-# without those, every lambda held in one no longer brings its type's name
-# (a mangled text of up to 200 bytes) into the program. The game's own
-# classes keep theirs: finding a component by its type needs them.
-add_compile_definitions(_LIBCPP_NO_RTTI)
+# No run-time type information: every class with virtual functions would
+# bring its mangled name (up to 200 bytes for a lambda held in a
+# std::function) and a type record into the program's data, which the page
+# downloads whole before its first frame. Nothing asks for them: a component
+# is found by the class it was added as (ComponentAs), and a std::function
+# is never asked for its target.
+add_compile_options(-fno-rtti)

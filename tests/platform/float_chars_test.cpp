@@ -7,9 +7,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zorvane {
@@ -135,6 +137,73 @@ TEST(FloatChars, TheSmallestDoubleIsReadAndTooSmallForAFloatIsToldApart) {
     const auto r = ReadFloatChars(c.text.data(), c.text.data() + c.text.size(), f);
     EXPECT_EQ(r.ec, std::errc::result_out_of_range);
     EXPECT_EQ(OutOfRangeNearZero(c.text.data(), c.text.data() + c.text.size()), c.nearZero);
+  }
+}
+
+// The reader's own rounding (texts with few digits and a small exponent)
+// against the C library's strtof and strtod, which it stands in for, and
+// std::from_chars: the same bits, with the digits, the point and the
+// exponent at every edge of where its rounding holds.
+template <typename T>
+void ExpectReadsAsTheCLibrary(const std::string& s) {
+  ExpectReadsAsTheStandardLibrary<T>(s);
+  T value = -1;
+  const auto r = portable_chars::ReadFloatChars(s.data(), s.data() + s.size(), value);
+  ASSERT_EQ(r.ec, std::errc()) << '"' << s << '"';
+  ASSERT_EQ(r.ptr, s.data() + s.size()) << '"' << s << '"';
+  T library;
+  if constexpr (std::is_same_v<T, float>) {
+    library = std::strtof(s.c_str(), nullptr);
+  } else {
+    library = std::strtod(s.c_str(), nullptr);
+  }
+  EXPECT_EQ(std::signbit(value), std::signbit(library)) << '"' << s << '"';
+  EXPECT_EQ(value, library) << '"' << s << '"';
+}
+
+TEST(PortableChars, ShortTextsReadAsTheCLibraryReadsThem) {
+  const char* texts[] = {
+      // The models' coordinates, and plain short numbers.
+      "-0.01949", "0.15", "0.11625", "0.0866", "0", "-0", "0.0", "-0.000", "1", "-1", "10", "0.1", "0.2", "0.3",
+      "0.7", "3.14159", "2.5", "1e10", "1e-10", "1.5e3", "15E-1", "1e+1", "-7.25e-2", "00012.50", ".5", "7.",
+      "-.25", "0.000012",
+      // A float's digits: 2^24 and the whole numbers around it (beyond it the C library rounds them).
+      "16777215", "16777216", "16777217", "16777218", "16777219", "1677721.7", "0.16777217", "167772170e-1",
+      // A double's: 2^53 and around it.
+      "9007199254740991", "9007199254740992", "9007199254740993", "9007199254740995", "900719925474099.3",
+      // Powers of ten each side of the last exact one of each type.
+      "1e9", "3e10", "3e11", "3e-11", "12345e-10", "1e21", "3e22", "3e23", "3e-22", "3e-23", "123456789e-22",
+      // Values a division by the power rounds (halfway cases of a float at a short text).
+      "0.33333334", "1.0000001", "8.589973e9", "4.7223665e21", "2.2250738585072014e-8",
+      // More digits than the fast reading takes, and zeros that make no digits.
+      "0.1000000000000000055511151231257827", "123456789012345678901234567890", "1.50000000000000000000",
+      "0.00000000000000000000001", "0e5", "0e-50", "-0e999", "1e0000000000000000000001",
+  };
+  for (const char* text : texts) {
+    ExpectReadsAsTheCLibrary<float>(text);
+    ExpectReadsAsTheCLibrary<double>(text);
+  }
+}
+
+TEST(PortableChars, RandomShortTextsReadAsTheCLibraryReadsThem) {
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<int> length(1, 18);
+  std::uniform_int_distribution<int> digit(0, 9);
+  // Every value stays a normal number of both types.
+  std::uniform_int_distribution<int> exponent(-16, 16);
+  std::uniform_int_distribution<int> coin(0, 3);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = coin(random) == 0 ? "-" : "";
+    const int n = length(random);
+    const int pointAt = std::uniform_int_distribution<int>(-1, n)(random);
+    for (int k = 0; k < n; ++k) {
+      if (k == pointAt) text += '.';
+      text += static_cast<char>('0' + digit(random));
+    }
+    if (pointAt == n) text += '.';
+    if (coin(random) != 0) text += "e" + std::to_string(exponent(random));
+    ExpectReadsAsTheCLibrary<float>(text);
+    ExpectReadsAsTheCLibrary<double>(text);
   }
 }
 
