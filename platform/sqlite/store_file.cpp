@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -79,6 +80,21 @@ Statement Prepare(sqlite3* db, const char* sql) {
   return Statement(raw);
 }
 
+namespace {
+
+// Whether the file system of `db`'s file has no inode left for a new file.
+// One that keeps no count (it reports no inodes at all) is never called full.
+bool NoInodeLeftBeside(sqlite3* db) {
+  const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+  if (!name || !*name) return false;
+  const fs::path folder = fs::path(name).parent_path();
+  struct statvfs disk {};
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0) return false;
+  return disk.f_files > 0 && disk.f_favail == 0;
+}
+
+}  // namespace
+
 // SQLite says "disk I/O error" for much of what a full disk does: the index
 // beside the log that cannot grow, a write refused by a quota or by the file
 // size limit (ulimit -f). The error number it keeps is not always the
@@ -86,8 +102,13 @@ Statement Prepare(sqlite3* db, const char* sql) {
 bool IsDiskFull(sqlite3* db, int code) {
   const int primary = code & 0xff;
   if (primary == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE) return true;
-  if (primary != SQLITE_IOERR) return false;
   const int error = db ? sqlite3_system_errno(db) : 0;
+  // A disk with no free inode cannot take the log or its index as new files
+  // beside the store, which SQLite calls "unable to open"; the store itself
+  // is still there to read. SQLite tries a read-only open after the failed
+  // one, whose error number is the one it keeps, so the folder is asked.
+  if (primary == SQLITE_CANTOPEN) return error == ENOSPC || error == EDQUOT || NoInodeLeftBeside(db);
+  if (primary != SQLITE_IOERR) return false;
   if (error == ENOSPC || error == EDQUOT || error == EFBIG) return true;
   rlimit size{};
   return (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE) && getrlimit(RLIMIT_FSIZE, &size) == 0 &&
