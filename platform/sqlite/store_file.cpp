@@ -181,34 +181,6 @@ bool TableIsOurs(sqlite3* db) {
   return columns == 2 && keyOk && valueOk;
 }
 
-// The game's file holds its one table and nothing else: a trigger, view,
-// index or other table is not the game's, and a trigger would run at the
-// game's own writes (one that deletes on every update wipes the player's
-// progress at the first save).
-Finding CheckSchema(sqlite3* db) {
-  Statement statement = Prepare(db, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
-  if (!statement) return FromError(db, sqlite3_errcode(db));
-  bool table = false;
-  std::string stranger;
-  int strangers = 0, rc;
-  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    const std::string type = ColumnText(statement.get(), 0), name = ColumnText(statement.get(), 1);
-    if (type == "table" && name == "prefs" && ColumnText(statement.get(), 2) == STORED_TABLE_SQL) {
-      table = true;
-    } else if (strangers++ == 0) {
-      stranger = Printable(type) + " '" + Printable(name) + "'";
-    }
-  }
-  if (rc != SQLITE_DONE) return FromError(db, rc);
-  if (strangers > 0) {
-    return {Problem::NotAStore, "it holds a " + stranger +
-                                    (strangers > 1 ? " and " + std::to_string(strangers - 1) + " more" : "") +
-                                    " that the game never makes"};
-  }
-  if (!table || !TableIsOurs(db)) return {Problem::NotAStore, "its preference table is missing or malformed"};
-  return {};
-}
-
 // Decides, inside an open transaction, whether the file is a store of ours,
 // a new file (`fresh`), or something else; sets up a new one if `create`.
 Finding CheckOrCreateLayout(sqlite3* db, bool create, bool& fresh) {
@@ -332,6 +304,34 @@ std::optional<std::string> WhyNotWritable(const fs::path& file) {
 }
 
 }  // namespace
+
+// The game's file holds its one table and nothing else: a trigger, view,
+// index or other table is not the game's, and a trigger would run at the
+// game's own writes (one that deletes on every update wipes the player's
+// progress at the first save).
+Finding CheckSchema(sqlite3* db) {
+  Statement statement = Prepare(db, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+  if (!statement) return FromError(db, sqlite3_errcode(db));
+  bool table = false;
+  std::string stranger;
+  int strangers = 0, rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    const std::string type = ColumnText(statement.get(), 0), name = ColumnText(statement.get(), 1);
+    if (type == "table" && name == "prefs" && ColumnText(statement.get(), 2) == STORED_TABLE_SQL) {
+      table = true;
+    } else if (strangers++ == 0) {
+      stranger = (type == "index" ? "an " : "a ") + Printable(type) + " '" + Printable(name) + "'";
+    }
+  }
+  if (rc != SQLITE_DONE) return FromError(db, rc);
+  if (strangers > 0) {
+    return {Problem::NotAStore, "it holds " + stranger +
+                                    (strangers > 1 ? " and " + std::to_string(strangers - 1) + " more" : "") +
+                                    " that the game never makes"};
+  }
+  if (!table || !TableIsOurs(db)) return {Problem::NotAStore, "its preference table is missing or malformed"};
+  return {};
+}
 
 // A new file's folder entry is only durable once the folder itself is synced.
 void SyncFolder(const fs::path& folder) {
