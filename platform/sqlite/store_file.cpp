@@ -82,15 +82,18 @@ Statement Prepare(sqlite3* db, const char* sql) {
 
 namespace {
 
-// Whether the file system of `db`'s file has no inode left for a new file.
-// One that keeps no count (it reports no inodes at all) is never called full.
-bool NoInodeLeftBeside(sqlite3* db) {
-  const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
-  if (!name || !*name) return false;
-  const fs::path folder = fs::path(name).parent_path();
+// Whether the file system of `file` has no inode left for a new file. One
+// that keeps no count (it reports no inodes at all) is never called full.
+bool NoInodeLeftBeside(const fs::path& file) {
+  const fs::path folder = file.parent_path();
   struct statvfs disk {};
   if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0) return false;
   return disk.f_files > 0 && disk.f_favail == 0;
+}
+
+bool NoInodeLeftBeside(sqlite3* db) {
+  const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+  return name && *name && NoInodeLeftBeside(fs::path(name));
 }
 
 }  // namespace
@@ -508,6 +511,9 @@ Connection Connect(const fs::path& file, BusyWait& wait) {
   Database db(raw);
   if (openRc != SQLITE_OK) {
     c.finding = FromError(db.get(), openRc);
+    // A handle that could not open its file no longer names it.
+    if ((openRc & 0xff) == SQLITE_CANTOPEN && c.finding.problem != Problem::Full && NoInodeLeftBeside(file))
+      c.finding = {Problem::Full, "the disk is full (" + c.finding.reason + ")"};
     return c;
   }
   sqlite3_extended_result_codes(db.get(), 1);

@@ -209,37 +209,58 @@ TEST_P(SqlitePrefsFullDisk, MidPlayEveryChangeIsHeldUntilThereIsRoom) {
 }
 
 // A disk with room for bytes but no inode for a new file, as a file system
-// full of small files is: SQLite cannot make its log beside the store, and
-// calls that "unable to open". The store is read and played on all the same.
-// The disk is a tmpfs of few inodes, mounted inside the test folder in a
-// mount namespace of the child's own, which goes with the child.
+// full of small files is: a tmpfs of few inodes, mounted at `at` in a mount
+// namespace of the calling child's own, which goes with the child.
+class NoInodeLeft {
+ public:
+  // Empty once mounted; else why not, starting "skip: " where this machine
+  // lets no test mount one.
+  std::string Mount(const fs::path& at) {
+    at_ = at;
+    if (unshare(CLONE_NEWNS) != 0) return "skip: no mount namespace of its own ("s + std::strerror(errno) + ")";
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m,nr_inodes=16") != 0)
+      return "skip: cannot mount a small file system ("s + std::strerror(errno) + ")";
+    return {};
+  }
+
+  // Takes every inode left; empty once done.
+  std::string Fill() {
+    for (;;) {
+      const fs::path filler = at_ / ("filler-" + std::to_string(fillers_.size()));
+      const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0 && errno == ENOSPC) return {};
+      if (fd < 0) return "cannot fill the disk: "s + std::strerror(errno);
+      ::close(fd);
+      fillers_.push_back(filler);
+    }
+  }
+
+  void Room() {
+    for (const fs::path& filler : fillers_) fs::remove(filler);
+    fillers_.clear();
+  }
+
+ private:
+  fs::path at_;
+  std::vector<fs::path> fillers_;
+};
+
+// SQLite cannot make its log beside the store, and calls that "unable to
+// open". The store is read and played on all the same.
 TEST_P(SqlitePrefsFullDisk, WithNoInodeLeftAtStartUpTheStoreIsReadAndTheRunsChangesAreHeldUntilThereIsRoom) {
   const fs::path disk = folder_ / "disk";
   fs::create_directories(disk);
   const fs::path file = disk / "prefs.sqlite";
   const auto run = PlayInChild([&] {
-    if (unshare(CLONE_NEWNS) != 0) return "skip: no mount namespace of its own ("s + std::strerror(errno) + ")";
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m,nr_inodes=16") != 0)
-      return "skip: cannot mount a small file system ("s + std::strerror(errno) + ")";
+    NoInodeLeft inodes;
+    if (std::string why = inodes.Mount(disk); !why.empty()) return why;
     {
       auto store = OpenSqlitePreferenceStore(file);
       store->SetInt("level", 4);
       store->SetInt("v1.0-tutorial", 1);
     }
-    std::vector<fs::path> fillers;
-    for (;;) {
-      const fs::path filler = disk / ("filler-" + std::to_string(fillers.size()));
-      const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (fd < 0 && errno == ENOSPC) break;
-      if (fd < 0) return "cannot fill the disk: "s + std::strerror(errno);
-      ::close(fd);
-      fillers.push_back(filler);
-    }
-    const auto room = [&] {
-      for (const fs::path& filler : fillers) fs::remove(filler);
-      fillers.clear();
-    };
+    if (std::string why = inodes.Fill(); !why.empty()) return why;
     std::string out;
     {
       auto store = OpenSqlitePreferenceStore(file, SHORT_WAITS);
@@ -248,9 +269,9 @@ TEST_P(SqlitePrefsFullDisk, WithNoInodeLeftAtStartUpTheStoreIsReadAndTheRunsChan
       out += "trouble at start: " + store->Trouble() + "\n";
       store->SetInt("level", 5);
       store->SetString("v1.0Easy", "2-1-0");
-      EndOfPlay(*store, room, events, out);
+      EndOfPlay(*store, [&] { inodes.Room(); }, events, out);
     }
-    room();
+    inodes.Room();
     return out + "in the file: " + Describe(Flatten(OpenSqlitePreferenceStore(file)->Entries())) + "\n";
   });
   ASSERT_TRUE(run.exited) << run.result << ::testing::PrintToString(run.lines);
@@ -267,6 +288,36 @@ TEST_P(SqlitePrefsFullDisk, WithNoInodeLeftAtStartUpTheStoreIsReadAndTheRunsChan
   EXPECT_THAT(run.lines[1], StartsWith(GetParam().room == Room::Never
                                            ? "zorvane: error: prefs: could not write 2 held changes to "
                                            : "zorvane: info: prefs: the held changes reached "));
+}
+
+// A first start on such a disk cannot make the store at all: the run's
+// changes are held for it, and it is made once there is room.
+TEST_P(SqlitePrefsFullDisk, WithNoInodeLeftForANewStoreTheRunsChangesAreHeldUntilThereIsRoom) {
+  const fs::path disk = folder_ / "disk";
+  fs::create_directories(disk);
+  const fs::path file = disk / "prefs.sqlite";
+  const auto run = PlayInChild([&] {
+    NoInodeLeft inodes;
+    if (std::string why = inodes.Mount(disk); !why.empty()) return why;
+    if (std::string why = inodes.Fill(); !why.empty()) return why;
+    std::string out;
+    {
+      auto store = OpenSqlitePreferenceStore(file, SHORT_WAITS);
+      EventCounts events(*store);
+      out += "trouble at start: " + store->Trouble() + "\n";
+      store->SetInt("v1.0-tutorial", 1);
+      EndOfPlay(*store, [&] { inodes.Room(); }, events, out);
+    }
+    inodes.Room();
+    return out + "in the file: " + Describe(Flatten(OpenSqlitePreferenceStore(file)->Entries())) + "\n";
+  });
+  ASSERT_TRUE(run.exited) << run.result << ::testing::PrintToString(run.lines);
+  if (run.result.rfind("skip: ", 0) == 0) GTEST_SKIP() << run.result;
+  const std::string kept = GetParam().room == Room::Never ? "" : "v1.0-tutorial=1";
+  EXPECT_EQ(run.result, "trouble at start: "s + FULL + "\n" + ExpectedEnd(0) + "in the file: " + kept + "\n");
+  ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
+  EXPECT_THAT(run.lines[0], StartsWith("zorvane: warning: prefs: cannot open " + file.string() +
+                                       " for writing: the disk is full"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsFullDisk, ::testing::ValuesIn(FULL_CASES),
