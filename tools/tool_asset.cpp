@@ -136,10 +136,11 @@ Object ReadFields(const AssetText& text, const std::string& source, const std::v
     if (match->number) {
       if (entry.value.quoted) FailAt(source, entry.line, entry.key + " must be a number, not a string");
       if (AssetNumberNearZero(entry.value.text)) {
+        // 0 itself is refused where the field must be above it.
         FailAt(source, entry.line,
                entry.key + " = " + AssetMessageText(entry.value.text, "", "") +
-                   " is too near 0 for a 32-bit float (the nearest it has is 0, and the smallest above 0 is 1E-45); "
-                   "write 0");
+                   " is too near 0 for a 32-bit float (the nearest it has is 0, and the smallest above 0 is 1E-45); " +
+                   (match->least == Least::AboveZero ? "give 1E-45 or more, since it must be above 0" : "write 0"));
       }
       if (!ParseAssetNumber(entry.value.text, asset.*match->number)) {
         FailAt(

@@ -137,6 +137,7 @@ void SdlApp::FrameBegin() {
   shell_->BeginFrame();
   if (quitSignalled && !quit_) {
     quit_ = true;
+    LetGo();
     prefs_.Save();
   }
   SDL_Event e;
@@ -185,10 +186,24 @@ void SdlApp::FrameBegin() {
   }
 }
 
+void SdlApp::Inject(const PointerInput& input) {
+  if (input.phase == PointerPhase::Up) {
+    injectedHeld_.reset();
+  } else if (input.phase == PointerPhase::Down || injectedHeld_) {
+    injectedHeld_ = input.position;
+  }
+  Deliver(input);
+}
+
 void SdlApp::LetGo() {
   // A drag in progress will not hear its release, so it ends here, before
   // the store is saved: its release is what keeps the steps it made.
   if (auto up = pointer_.Release()) Deliver(*up);
+  if (injectedHeld_) {
+    const glm::vec2 at = *injectedHeld_;
+    injectedHeld_.reset();
+    Deliver({PointerPhase::Up, at});
+  }
   // Nor will a key held down hear its release.
   for (const std::string& name : runtime_->Keys().Held()) DeliverKey({name, false});
 }

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/datetime.h"
 #include "platform/core/display.h"
@@ -63,8 +66,10 @@ class SdlApp {
   void Run(const std::function<bool()>& stop = {});
   bool QuitRequested() const { return quit_; }
   // Pointer input from elsewhere than the window (a replay), taken as if the
-  // player had made it: in drawable pixels from the bottom-left corner.
-  void Inject(const PointerInput& input) { Deliver(input); }
+  // player had made it: in drawable pixels from the bottom-left corner. A
+  // press still held when the game ends or loses the focus is let go there,
+  // as the mouse's is.
+  void Inject(const PointerInput& input);
   // A key from elsewhere than the window, likewise.
   void InjectKey(const KeyInput& key) { DeliverKey(key); }
 
@@ -111,6 +116,8 @@ class SdlApp {
   std::unique_ptr<FrameShell> shell_;
   PictureTracker pictures_;
   SdlPointer pointer_;
+  // Where an injected press is held, if one is.
+  std::optional<glm::vec2> injectedHeld_;
   bool drawn_ = false;  // this frame was drawn and is to be shown
   bool quit_ = false;
   int swapInterval_ = -1;

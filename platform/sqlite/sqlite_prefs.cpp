@@ -394,7 +394,22 @@ class SqlitePreferenceStore final : public PreferenceStore {
     if (!closing_) OnWrittenElsewhere.Raise();
   }
 
-  // A change made once the file was given up on for another game's sake is not kept.
+  // Another program made the file hold more than the game's table while the
+  // game played on it; a trigger among that would run at the game's writes
+  // (and may delete every value), so none is made. The next start moves the
+  // file aside, with what it held.
+  void SchemaChangedElsewhere() {
+    DropHeld();
+    Close();
+    mode_ = Mode::Detached;
+    elsewhere_ = true;
+    detachedTrouble_ = TROUBLE_UNUSABLE;
+    LogError("prefs: another program changed ", file_.string(), " while the game played on it (", foreignSchema_,
+             "); so that nothing in it runs at the game's writes, this run's changes stay in memory from now on "
+             "and are not saved");
+  }
+
+  // A change made once the file was given up on for another program's sake is not kept.
   void KeptInMemoryOnly() {
     if (elsewhere_) lostHeld_ = true;
   }
@@ -466,6 +481,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
       WrittenElsewhere();
       return WRITTEN_ELSEWHERE;
     }
+    if (rc == SQLITE_OK && !foreignSchema_.empty()) {
+      Exec(db_.get(), "ROLLBACK");
+      SchemaChangedElsewhere();
+      return WRITTEN_ELSEWHERE;
+    }
     if (rc == SQLITE_OK && held_.clearAll) rc = Step(deleteAll_.get(), SQLITE_OK);
     for (auto change = held_.changes.begin(); rc == SQLITE_OK && change != held_.changes.end();) {
       rc = Run(*change);
@@ -498,11 +518,20 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // the file since this one last read or wrote it, and changed what it holds.
   // The data version says whether anyone else committed; only the file's
   // values say whether that changed anything (a failed write of this
-  // connection's own may move the version too).
+  // connection's own may move the version too). A schema no longer the
+  // game's alone (a trigger added while the game plays) would run at the
+  // game's next write: it is named in foreignSchema_.
   int LookForChangesOfOthers(bool& elsewhere) {
     int64_t version = 0;
     int rc = ReadDataVersion(db_.get(), version);
     if (rc != SQLITE_OK || version == dataVersion_) return rc;
+    if (Finding schema = CheckSchema(db_.get()); schema.problem == Problem::NotAStore) {
+      foreignSchema_ = schema.reason;
+      return SQLITE_OK;
+    } else if (schema.problem != Problem::None) {
+      const int code = sqlite3_extended_errcode(db_.get());
+      return code != SQLITE_OK ? code : SQLITE_ERROR;
+    }
     auto now = MakeMemoryPreferenceStore();
     int skipped = 0;
     rc = LoadEntries(db_.get(), *now, skipped);
@@ -521,7 +550,11 @@ class SqlitePreferenceStore final : public PreferenceStore {
     if (rc == SQLITE_OK) rc = LookForChangesOfOthers(elsewhere);
     if (!sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "COMMIT");
     // A read that cannot be made now is tried again later, or at the next write.
-    if (rc == SQLITE_OK && elsewhere) WrittenElsewhere();
+    if (rc == SQLITE_OK && !foreignSchema_.empty()) {
+      SchemaChangedElsewhere();
+    } else if (rc == SQLITE_OK && elsewhere) {
+      WrittenElsewhere();
+    }
   }
 
   int Run(const Change& change) {
@@ -613,6 +646,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::string trouble_;
   BusyWait::Clock::time_point lastTry_{};
   std::string lastError_;
+  // Why the file's schema, changed by another program meanwhile, is not the game's.
+  std::string foreignSchema_;
   bool folderSyncPending_ = false;
   bool startedWaiting_ = false;
   bool elsewhere_ = false;

@@ -63,7 +63,10 @@ std::string WhyNotAStoreFile(const std::filesystem::path& file);
 // Nothing is written over another game's writes: once the file holds what
 // another game wrote since this run last read or wrote it (checked before
 // every write, and now and then by CatchUp), the run's changes stay in
-// memory, one line says so, and OnWrittenElsewhere is raised.
+// memory, one line says so, and OnWrittenElsewhere is raised. Nor is
+// anything written once another program has put more than the game's table
+// in the file (a trigger would run at the game's writes): the changes stay
+// in memory, and one line says so.
 std::unique_ptr<PreferenceStore> OpenSqlitePreferenceStore(const std::filesystem::path& file,
                                                            const StoreWaits& waits = {});
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -79,6 +80,24 @@ Statement Prepare(sqlite3* db, const char* sql) {
   return Statement(raw);
 }
 
+namespace {
+
+// Whether the file system of `file` has no inode left for a new file. One
+// that keeps no count (it reports no inodes at all) is never called full.
+bool NoInodeLeftBeside(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  struct statvfs disk {};
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0) return false;
+  return disk.f_files > 0 && disk.f_favail == 0;
+}
+
+bool NoInodeLeftBeside(sqlite3* db) {
+  const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+  return name && *name && NoInodeLeftBeside(fs::path(name));
+}
+
+}  // namespace
+
 // SQLite says "disk I/O error" for much of what a full disk does: the index
 // beside the log that cannot grow, a write refused by a quota or by the file
 // size limit (ulimit -f). The error number it keeps is not always the
@@ -86,8 +105,13 @@ Statement Prepare(sqlite3* db, const char* sql) {
 bool IsDiskFull(sqlite3* db, int code) {
   const int primary = code & 0xff;
   if (primary == SQLITE_FULL || code == SQLITE_IOERR_SHMSIZE) return true;
-  if (primary != SQLITE_IOERR) return false;
   const int error = db ? sqlite3_system_errno(db) : 0;
+  // A disk with no free inode cannot take the log or its index as new files
+  // beside the store, which SQLite calls "unable to open"; the store itself
+  // is still there to read. SQLite tries a read-only open after the failed
+  // one, whose error number is the one it keeps, so the folder is asked.
+  if (primary == SQLITE_CANTOPEN) return error == ENOSPC || error == EDQUOT || NoInodeLeftBeside(db);
+  if (primary != SQLITE_IOERR) return false;
   if (error == ENOSPC || error == EDQUOT || error == EFBIG) return true;
   rlimit size{};
   return (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE) && getrlimit(RLIMIT_FSIZE, &size) == 0 &&
@@ -158,34 +182,6 @@ bool TableIsOurs(sqlite3* db) {
     if (name == "value") valueOk = type.empty() && pk == 0;
   }
   return columns == 2 && keyOk && valueOk;
-}
-
-// The game's file holds its one table and nothing else: a trigger, view,
-// index or other table is not the game's, and a trigger would run at the
-// game's own writes (one that deletes on every update wipes the player's
-// progress at the first save).
-Finding CheckSchema(sqlite3* db) {
-  Statement statement = Prepare(db, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
-  if (!statement) return FromError(db, sqlite3_errcode(db));
-  bool table = false;
-  std::string stranger;
-  int strangers = 0, rc;
-  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    const std::string type = ColumnText(statement.get(), 0), name = ColumnText(statement.get(), 1);
-    if (type == "table" && name == "prefs" && ColumnText(statement.get(), 2) == STORED_TABLE_SQL) {
-      table = true;
-    } else if (strangers++ == 0) {
-      stranger = Printable(type) + " '" + Printable(name) + "'";
-    }
-  }
-  if (rc != SQLITE_DONE) return FromError(db, rc);
-  if (strangers > 0) {
-    return {Problem::NotAStore, "it holds a " + stranger +
-                                    (strangers > 1 ? " and " + std::to_string(strangers - 1) + " more" : "") +
-                                    " that the game never makes"};
-  }
-  if (!table || !TableIsOurs(db)) return {Problem::NotAStore, "its preference table is missing or malformed"};
-  return {};
 }
 
 // Decides, inside an open transaction, whether the file is a store of ours,
@@ -311,6 +307,34 @@ std::optional<std::string> WhyNotWritable(const fs::path& file) {
 }
 
 }  // namespace
+
+// The game's file holds its one table and nothing else: a trigger, view,
+// index or other table is not the game's, and a trigger would run at the
+// game's own writes (one that deletes on every update wipes the player's
+// progress at the first save).
+Finding CheckSchema(sqlite3* db) {
+  Statement statement = Prepare(db, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+  if (!statement) return FromError(db, sqlite3_errcode(db));
+  bool table = false;
+  std::string stranger;
+  int strangers = 0, rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    const std::string type = ColumnText(statement.get(), 0), name = ColumnText(statement.get(), 1);
+    if (type == "table" && name == "prefs" && ColumnText(statement.get(), 2) == STORED_TABLE_SQL) {
+      table = true;
+    } else if (strangers++ == 0) {
+      stranger = (type == "index" ? "an " : "a ") + Printable(type) + " '" + Printable(name) + "'";
+    }
+  }
+  if (rc != SQLITE_DONE) return FromError(db, rc);
+  if (strangers > 0) {
+    return {Problem::NotAStore, "it holds " + stranger +
+                                    (strangers > 1 ? " and " + std::to_string(strangers - 1) + " more" : "") +
+                                    " that the game never makes"};
+  }
+  if (!table || !TableIsOurs(db)) return {Problem::NotAStore, "its preference table is missing or malformed"};
+  return {};
+}
 
 // A new file's folder entry is only durable once the folder itself is synced.
 void SyncFolder(const fs::path& folder) {
@@ -487,6 +511,9 @@ Connection Connect(const fs::path& file, BusyWait& wait) {
   Database db(raw);
   if (openRc != SQLITE_OK) {
     c.finding = FromError(db.get(), openRc);
+    // A handle that could not open its file no longer names it.
+    if ((openRc & 0xff) == SQLITE_CANTOPEN && c.finding.problem != Problem::Full && NoInodeLeftBeside(file))
+      c.finding = {Problem::Full, "the disk is full (" + c.finding.reason + ")"};
     return c;
   }
   sqlite3_extended_result_codes(db.get(), 1);

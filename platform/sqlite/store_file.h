@@ -66,6 +66,10 @@ std::string FileUri(const std::filesystem::path& file, const char* query);
 int LoadEntries(sqlite3* db, PreferenceStore& into, int& skipped);
 void WarnSkipped(const std::filesystem::path& file, int skipped);
 
+// Whether the file's schema is the game's one table and nothing else: a
+// trigger, view, index or other table found is named in the reason.
+Finding CheckSchema(sqlite3* db);
+
 // What a connection that never writes found in a store.
 struct Reading {
   Finding finding;

@@ -207,10 +207,10 @@ TEST_F(SdlAppRun, AFrameThatShowsNothingNewIsNeitherDrawnNorPresented) {
   }
 }
 
-// The easy board in the window, played with the mouse: the window closed
-// (or the game told to stop, or the focus lost) while a drag that has
-// stepped is still held ends that drag as its release would, before the
-// store is saved, so the step the player saw is kept.
+// The easy board in the window, played with the mouse or by a replay: the
+// window closed (or the game told to stop, or the focus lost) while a drag
+// that has stepped is still held ends that drag as its release would, before
+// the store is saved, so the step the player saw is kept.
 struct Closing {
   const char* name;
   std::function<void()> close;  // makes the next frame's events close the game, or take the focus
@@ -220,7 +220,8 @@ void PrintTo(const Closing& c, std::ostream* os) { *os << c.name; }
 
 void Push(SDL_Event e) { EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
-// Signals reach the game through SDL, which turns them into SDL_QUIT.
+// SIGINT and SIGTERM reach the game through SDL, which turns them into
+// SDL_QUIT; SIGHUP and SIGQUIT through the app's own handlers.
 void Signal(int number) {
   struct sigaction now {};
   ASSERT_EQ(sigaction(number, nullptr, &now), 0);
@@ -256,6 +257,37 @@ class SdlAppBoardClose : public ::testing::TestWithParam<Closing> {
     const Camera& camera = *app->GetRuntime().Scenes().ActiveScene()->Find("Main Camera")->GetComponent<Camera>();
     const glm::vec3 screen = camera.WorldToScreenPoint(world, d.Width(), d.Height());
     return {screen.x, static_cast<float>(d.Height()) - screen.y};
+  }
+
+  // The middle of the longest horizontal row, and a spacing along it, in
+  // window pixels.
+  void LongestRow(glm::vec2& from, glm::vec2& along) {
+    const ChainScript* row = nullptr;
+    for (const ChainScript* c : board->Chains)
+      if (c->ChainType == ChainType::LeftRight && (!row || c->Slots.size() > row->Slots.size())) row = c;
+    ASSERT_TRUE(row && row->Slots.size() >= 3);
+    const size_t middle = row->Slots.size() / 2;
+    from = MouseAt(row->Slots[middle]->GetPosition());
+    along = MouseAt(row->Slots[middle + 1]->GetPosition()) - from;
+  }
+
+  // What the app's display takes from a replay: drawable pixels, y up.
+  PointerInput Replayed(PointerPhase phase, glm::vec2 window) {
+    return {phase, {window.x, static_cast<float>(app->GetDisplay().Height()) - window.y}};
+  }
+
+  // Ends the case: the step shown is stored, and was before the store was saved.
+  void ExpectKeptAfterClosing(const std::string& shown) {
+    GetParam().close();
+    if (IsSkipped()) return;
+    EXPECT_EQ(app->RunFrame(), !GetParam().quits);
+    EXPECT_EQ(app->QuitRequested(), GetParam().quits);
+    EXPECT_FALSE(board->Touching());
+    EXPECT_EQ(store.GetString(board->SaveKey(), ""), shown);
+    std::string saved;
+    for (const PrefEntry& e : store.atLastSave)
+      if (e.key == board->SaveKey()) saved = std::get<std::string>(e.value);
+    EXPECT_EQ(saved, shown);
   }
 
   CountingStore store;
@@ -308,12 +340,41 @@ TEST_P(SdlAppBoardClose, AHeldDragThatHasSteppedIsKept) {
   EXPECT_EQ(saved, shown);
 }
 
+// A replay played into the window presses without the mouse; its held drag
+// is let go as the mouse's is.
+TEST_P(SdlAppBoardClose, AHeldReplayedDragThatHasSteppedIsKept) {
+  bool started = false;
+  board->StartScript->OnStart.Subscribe([&started] { started = true; });
+  app->Inject(Replayed(PointerPhase::Down, {270, 480}));
+  app->Inject(Replayed(PointerPhase::Up, {270, 480}));
+  for (int frame = 0; frame < 60 && !started; ++frame) ASSERT_TRUE(app->RunFrame());
+  ASSERT_TRUE(started);
+
+  glm::vec2 from, along;
+  ASSERT_NO_FATAL_FAILURE(LongestRow(from, along));
+  const std::string solved = board->ArrangementText();
+  app->Inject(Replayed(PointerPhase::Down, from));
+  ASSERT_TRUE(app->RunFrame());
+  ASSERT_TRUE(board->Touching());
+  for (int i = 1; i <= 30 && board->ArrangementText() == solved; ++i) {
+    app->Inject(Replayed(PointerPhase::Move, from + along * (0.1f * static_cast<float>(i))));
+    ASSERT_TRUE(app->RunFrame());
+  }
+  const std::string shown = board->ArrangementText();
+  ASSERT_NE(shown, solved) << "the drag made no step";
+  ASSERT_TRUE(board->Touching());
+  EXPECT_FALSE(store.HasKey(board->SaveKey()));
+  ExpectKeptAfterClosing(shown);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ways, SdlAppBoardClose,
     ::testing::Values(Closing{"Quit", [] { Push(SDL_Event{.type = SDL_QUIT}); }, true},
                       Closing{"WindowClosed", [] { Push(WindowEvent(SDL_WINDOWEVENT_CLOSE)); }, true},
                       Closing{"Sigterm", [] { Signal(SIGTERM); }, true},
                       Closing{"Sigint", [] { Signal(SIGINT); }, true},
+                      Closing{"Sighup", [] { Signal(SIGHUP); }, true},
+                      Closing{"Sigquit", [] { Signal(SIGQUIT); }, true},
                       Closing{"FocusLost", [] { Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)); }, false}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -1,5 +1,6 @@
 // Two games on one store file: once another game has written to the file since this one last
 // read or wrote it, this one writes nothing over it, keeps its changes in memory, and says so once.
+// Likewise once another program has put anything but the game's table in the file.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,12 +8,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "platform/sqlite/busy_wait.h"
 #include "platform/sqlite/sqlite_prefs.h"
+#include "platform/sqlite/store_file.h"
 #include "tests/platform/store_test_support.h"
 #include "tests/support/file_lock.h"
 #include "tests/support/test_folder.h"
@@ -147,6 +151,70 @@ TEST_F(SqlitePrefsElsewhere, ChangesHeldWhileTheFileWasLockedAreNotWrittenOverTh
   EXPECT_THAT(lines[1], IsElsewhereWarning());
   EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"arrangement", "BRG"s}, {"level", 1}}));
 }
+
+// What another program puts in the file while the game plays on it, and
+// what the game does next.
+struct AddedMeanwhile {
+  const char* name;
+  const char* sql;
+  const char* drop;  // takes it out again, so the file can be read after
+  const char* found;  // as the game's line names it
+  void (*next)(PreferenceStore& store);
+};
+
+const AddedMeanwhile ADDED_MEANWHILE[] = {
+    // Left to run, it deletes every value at the game's next save.
+    {"AWipeOnUpdateAtTheNextSet", "CREATE TRIGGER wipe AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END",
+     "DROP TRIGGER wipe", "a trigger 'wipe'", [](PreferenceStore& s) { s.SetInt("level", 2); }},
+    {"AWipeOnInsertAtTheNextNewKey",
+     "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs WHERE key <> new.key; END",
+     "DROP TRIGGER wipe", "a trigger 'wipe'", [](PreferenceStore& s) { s.SetInt("v1.0-tutorial", 1); }},
+    {"AnIndexBetweenWrites", "CREATE INDEX by_value ON prefs(value)", "DROP INDEX by_value", "an index 'by_value'",
+     [](PreferenceStore& s) { s.CatchUp(); }},
+    {"AViewAtTheNextDeleteAll", "CREATE VIEW everything AS SELECT * FROM prefs", "DROP VIEW everything",
+     "a view 'everything'", [](PreferenceStore& s) { s.DeleteAll(); }},
+    {"ATableAtTheNextDelete", "CREATE TABLE notes(text)", "DROP TABLE notes", "a table 'notes'",
+     [](PreferenceStore& s) { s.DeleteKey("arrangement"); }},
+};
+
+void PrintTo(const AddedMeanwhile& c, std::ostream* out) { *out << c.name; }
+
+class SqlitePrefsSchemaMeanwhile : public SqlitePrefsElsewhere, public ::testing::WithParamInterface<AddedMeanwhile> {};
+
+TEST_P(SqlitePrefsSchemaMeanwhile, TheGameWritesNothingMoreToTheFile) {
+  // Another program, on a connection of its own.
+  BusyWait wait(file_.string());
+  wait.Begin(std::chrono::milliseconds(1000));
+  store_file::Connection other = store_file::Connect(file_, wait);
+  ASSERT_TRUE(other.db) << other.finding.reason;
+  LogLines log;
+  {
+    auto game = OpenSqlitePreferenceStore(file_, SHORT_WAITS);
+    EventCounts events(*game);
+    ASSERT_EQ(store_file::Exec(other.db.get(), GetParam().sql), 0);
+    GetParam().next(*game);
+    EXPECT_EQ(game->Trouble(), "Progress is kept until the game closes: the save file can't be used");
+    EXPECT_EQ(events.troubleChanges, 1);
+    EXPECT_EQ(events.writtenElsewhere, 0);
+    game->SetInt("level", 3);
+    game->Save();
+    game->CatchUp();
+    EXPECT_EQ(game->GetInt("level"), 3);
+    EXPECT_FALSE(game->Finish());
+  }
+  const std::vector<std::string> lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_THAT(lines[0], StartsWith("zorvane: error: prefs: another program changed " + file_.string()));
+  EXPECT_THAT(lines[0], HasSubstr("it holds "s + GetParam().found + " that the game never makes"));
+  EXPECT_THAT(lines[0], HasSubstr("stay in memory"));
+
+  ASSERT_EQ(store_file::Exec(other.db.get(), GetParam().drop), 0);
+  other.db.reset();
+  EXPECT_EQ(Flatten(OpenSqlitePreferenceStore(file_)->Entries()), (Flat{{"arrangement", "RGB"s}, {"level", 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsSchemaMeanwhile, ::testing::ValuesIn(ADDED_MEANWHILE),
+                         [](const ::testing::TestParamInfo<AddedMeanwhile>& p) { return p.param.name; });
 
 // Both start at once on a file neither has created yet. Whichever game
 // finds the other's write first stops writing; the other never has reason

@@ -1,16 +1,25 @@
 // A disk with no room for the store: at start-up (no room for the index SQLite keeps beside its log)
 // and in the middle of play. Each game is a child process whose file size limit stops its files
-// from growing, as a full disk does, and is lifted again when the test gives the disk room.
+// from growing, as a full disk does, and is lifted again when the test gives the disk room; or
+// whose disk is a small file system of its own, with no inode left for a new file.
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/sqlite/sqlite_prefs.h"
 #include "tests/platform/store_test_support.h"
@@ -80,18 +89,19 @@ void PrintTo(const FullCase& c, std::ostream* out) { *out << c.name; }
 
 class SqlitePrefsFullDisk : public ::testing::TestWithParam<FullCase> {
  protected:
-  // Frees the disk as the case says, plays on, and finishes; says what the
-  // store told on the way.
-  void EndOfPlay(PreferenceStore& store, FileSizeLimit& limit, const EventCounts& events, std::string& out) {
+  // Frees the disk as the case says, by `room`, plays on, and finishes;
+  // says what the store told on the way.
+  void EndOfPlay(PreferenceStore& store, const std::function<void()>& room, const EventCounts& events,
+                 std::string& out) {
     store.Save();
     store.CatchUp();
     out += "trouble while full: " + store.Trouble() + "\n";
     if (GetParam().room == Room::DuringPlay) {
-      limit.Room();
+      room();
       store.CatchUp();
       out += "trouble once there is room: " + store.Trouble() + "\n";
     }
-    if (GetParam().room == Room::AtFinish) limit.Room();
+    if (GetParam().room == Room::AtFinish) room();
     out += std::string("finished: ") + (store.Finish() ? "saved" : "not saved") + "\n";
     out += "trouble at the end: " + store.Trouble() + "\n";
     out += "trouble changes: " + std::to_string(events.troubleChanges) + "\n";
@@ -137,7 +147,7 @@ TEST_P(SqlitePrefsFullDisk, AtStartUpTheStoreIsReadAndTheRunsChangesAreHeldUntil
     out += "trouble at start: " + store->Trouble() + "\n";
     store->SetInt("level", 5);
     store->SetString("v1.0Easy", "2-1-0");
-    EndOfPlay(*store, limit, events, out);
+    EndOfPlay(*store, [&] { limit.Room(); }, events, out);
     return out;
   });
   ASSERT_TRUE(run.exited);
@@ -177,7 +187,7 @@ TEST_P(SqlitePrefsFullDisk, MidPlayEveryChangeIsHeldUntilThereIsRoom) {
       if (move == 1) out += "trouble after the first move: " + store->Trouble() + "\n";
     }
     out += "played: " + Describe(Flatten(store->Entries())) + "\n";
-    EndOfPlay(*store, limit, events, out);
+    EndOfPlay(*store, [&] { limit.Room(); }, events, out);
     return out;
   });
   ASSERT_TRUE(run.exited);
@@ -196,6 +206,118 @@ TEST_P(SqlitePrefsFullDisk, MidPlayEveryChangeIsHeldUntilThereIsRoom) {
     EXPECT_EQ(run.lines[1], "zorvane: info: prefs: the held changes reached " + file_.string() + " (2 in all)");
     EXPECT_EQ(kept, (Flat{{"moves", 20}, {"v1.0-tutorial", 1}, {"v1.0Easy", "after move 20"s}}));
   }
+}
+
+// A disk with room for bytes but no inode for a new file, as a file system
+// full of small files is: a tmpfs of few inodes, mounted at `at` in a mount
+// namespace of the calling child's own, which goes with the child.
+class NoInodeLeft {
+ public:
+  // Empty once mounted; else why not, starting "skip: " where this machine
+  // lets no test mount one.
+  std::string Mount(const fs::path& at) {
+    at_ = at;
+    if (unshare(CLONE_NEWNS) != 0) return "skip: no mount namespace of its own ("s + std::strerror(errno) + ")";
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m,nr_inodes=16") != 0)
+      return "skip: cannot mount a small file system ("s + std::strerror(errno) + ")";
+    return {};
+  }
+
+  // Takes every inode left; empty once done.
+  std::string Fill() {
+    for (;;) {
+      const fs::path filler = at_ / ("filler-" + std::to_string(fillers_.size()));
+      const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0 && errno == ENOSPC) return {};
+      if (fd < 0) return "cannot fill the disk: "s + std::strerror(errno);
+      ::close(fd);
+      fillers_.push_back(filler);
+    }
+  }
+
+  void Room() {
+    for (const fs::path& filler : fillers_) fs::remove(filler);
+    fillers_.clear();
+  }
+
+ private:
+  fs::path at_;
+  std::vector<fs::path> fillers_;
+};
+
+// SQLite cannot make its log beside the store, and calls that "unable to
+// open". The store is read and played on all the same.
+TEST_P(SqlitePrefsFullDisk, WithNoInodeLeftAtStartUpTheStoreIsReadAndTheRunsChangesAreHeldUntilThereIsRoom) {
+  const fs::path disk = folder_ / "disk";
+  fs::create_directories(disk);
+  const fs::path file = disk / "prefs.sqlite";
+  const auto run = PlayInChild([&] {
+    NoInodeLeft inodes;
+    if (std::string why = inodes.Mount(disk); !why.empty()) return why;
+    {
+      auto store = OpenSqlitePreferenceStore(file);
+      store->SetInt("level", 4);
+      store->SetInt("v1.0-tutorial", 1);
+    }
+    if (std::string why = inodes.Fill(); !why.empty()) return why;
+    std::string out;
+    {
+      auto store = OpenSqlitePreferenceStore(file, SHORT_WAITS);
+      EventCounts events(*store);
+      out += "read: " + Describe(Flatten(store->Entries())) + "\n";
+      out += "trouble at start: " + store->Trouble() + "\n";
+      store->SetInt("level", 5);
+      store->SetString("v1.0Easy", "2-1-0");
+      EndOfPlay(*store, [&] { inodes.Room(); }, events, out);
+    }
+    inodes.Room();
+    return out + "in the file: " + Describe(Flatten(OpenSqlitePreferenceStore(file)->Entries())) + "\n";
+  });
+  ASSERT_TRUE(run.exited) << run.result << ::testing::PrintToString(run.lines);
+  if (run.result.rfind("skip: ", 0) == 0) GTEST_SKIP() << run.result;
+  const std::string kept =
+      GetParam().room == Room::Never ? "level=4 v1.0-tutorial=1" : "level=5 v1.0-tutorial=1 v1.0Easy=2-1-0";
+  EXPECT_EQ(run.result, "read: level=4 v1.0-tutorial=1\ntrouble at start: "s + FULL + "\n" + ExpectedEnd(0) +
+                            "in the file: " + kept + "\n");
+  ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
+  EXPECT_THAT(run.lines[0], StartsWith("zorvane: warning: prefs: cannot open " + file.string() +
+                                       " for writing: the disk is full"));
+  EXPECT_THAT(run.lines[0], HasSubstr("playing on the 2 preferences in it; this run's changes are held and "
+                                      "written once there is room"));
+  EXPECT_THAT(run.lines[1], StartsWith(GetParam().room == Room::Never
+                                           ? "zorvane: error: prefs: could not write 2 held changes to "
+                                           : "zorvane: info: prefs: the held changes reached "));
+}
+
+// A first start on such a disk cannot make the store at all: the run's
+// changes are held for it, and it is made once there is room.
+TEST_P(SqlitePrefsFullDisk, WithNoInodeLeftForANewStoreTheRunsChangesAreHeldUntilThereIsRoom) {
+  const fs::path disk = folder_ / "disk";
+  fs::create_directories(disk);
+  const fs::path file = disk / "prefs.sqlite";
+  const auto run = PlayInChild([&] {
+    NoInodeLeft inodes;
+    if (std::string why = inodes.Mount(disk); !why.empty()) return why;
+    if (std::string why = inodes.Fill(); !why.empty()) return why;
+    std::string out;
+    {
+      auto store = OpenSqlitePreferenceStore(file, SHORT_WAITS);
+      EventCounts events(*store);
+      out += "trouble at start: " + store->Trouble() + "\n";
+      store->SetInt("v1.0-tutorial", 1);
+      EndOfPlay(*store, [&] { inodes.Room(); }, events, out);
+    }
+    inodes.Room();
+    return out + "in the file: " + Describe(Flatten(OpenSqlitePreferenceStore(file)->Entries())) + "\n";
+  });
+  ASSERT_TRUE(run.exited) << run.result << ::testing::PrintToString(run.lines);
+  if (run.result.rfind("skip: ", 0) == 0) GTEST_SKIP() << run.result;
+  const std::string kept = GetParam().room == Room::Never ? "" : "v1.0-tutorial=1";
+  EXPECT_EQ(run.result, "trouble at start: "s + FULL + "\n" + ExpectedEnd(0) + "in the file: " + kept + "\n");
+  ASSERT_EQ(run.lines.size(), 2u) << ::testing::PrintToString(run.lines);
+  EXPECT_THAT(run.lines[0], StartsWith("zorvane: warning: prefs: cannot open " + file.string() +
+                                       " for writing: the disk is full"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SqlitePrefsFullDisk, ::testing::ValuesIn(FULL_CASES),

@@ -478,7 +478,9 @@ TEST_F(SqlitePrefsTest, AStoreHoldingAnythingButTheGamesTableIsNotTakenForOne) {
     auto store = OpenSqlitePreferenceStore(file_);
     const std::vector<std::string> lines = log.Take();
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_THAT(lines[0], HasSubstr("it holds a "s + extra.type + " '" + extra.name + "' that the game never makes"));
+    const std::string article = extra.type == "index"s ? "an " : "a ";
+    EXPECT_THAT(lines[0],
+                HasSubstr("it holds " + article + extra.type + " '" + extra.name + "' that the game never makes"));
     EXPECT_EQ(AsideFiles().size(), 1u);
     // The first save of a player who finished the tutorial keeps what it saves.
     store->SetInt("v1.0-tutorial", 1);

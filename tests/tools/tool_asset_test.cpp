@@ -142,6 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NearerZeroThanAFloat", false, "Height = 0.3", "Height = 4.9e-324",
                 "Height = 4.9e-324 is too near 0 for a 32-bit float (the nearest it has is 0, and the smallest above "
                 "0 is 1E-45); write 0"},
+        // 0 would be refused in turn.
+        BadCase{"ScaleNearerZeroThanAFloat", true, "BaseScale = 1", "BaseScale = 1e-50",
+                "BaseScale = 1e-50 is too near 0 for a 32-bit float (the nearest it has is 0, and the smallest above "
+                "0 is 1E-45); give 1E-45 or more, since it must be above 0"},
         BadCase{"Hexadecimal", false, "Height = 0.3", "Height = 0x10", NUMBER_HINT},
         BadCase{"BarePoint", false, "Height = 0.3", "Height = 1.", NUMBER_HINT},
         BadCase{"Underscores", false, "Height = 0.3", "Height = 1_000", NUMBER_HINT},
