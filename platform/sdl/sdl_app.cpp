@@ -43,10 +43,23 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& o, std::string* erro
   app->frameBegin_ = app->runtime_->OnFrameBegin.Subscribe([self] { self->FrameBegin(); });
   app->render_ = app->runtime_->OnRender.Subscribe([self] { self->Render(); });
   app->ApplySwapInterval();
+  app->wakeEvent_ = SDL_RegisterEvents(1);
+  if (app->wakeEvent_ != static_cast<uint32_t>(-1)) {
+    const uint32_t wake = app->wakeEvent_;
+    app->mailbox_.SetWake([wake] {
+      SDL_Event e{};
+      e.type = wake;
+      SDL_PushEvent(&e);
+    });
+  } else {
+    // No event to spare: the calls run at every frame's start instead.
+    app->wakeEvent_ = 0;
+  }
   return app;
 }
 
 SdlApp::~SdlApp() {
+  mailbox_.SetWake(nullptr);
   // The scene goes while the context it is drawn with still exists.
   if (runtime_) runtime_->Scenes().UnloadAll();
   shell_.reset();
@@ -90,8 +103,13 @@ void SdlApp::FrameBegin() {
   // follows the screen before any input lands on it.
   FollowDrawableSize();
   shell_->BeginFrame();
+  if (wakeEvent_ == 0) mailbox_.RunPosted();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (wakeEvent_ != 0 && e.type == wakeEvent_) {
+      mailbox_.RunPosted();
+      continue;
+    }
     if (e.type == SDL_QUIT) {
       quit_ = true;
       prefs_.Save();
