@@ -8,6 +8,7 @@
 
 #include "platform/core/quoted.h"
 #include "platform/core/whole_file.h"
+#include "platform/sqlite/store_lock_file.h"
 
 namespace zorvane {
 namespace {
@@ -89,6 +90,7 @@ std::vector<RunFile> RunInputs(const DriverOptions& o, const std::string& storeP
         in.push_back({flag, store + side, "a file SQLite keeps beside the preference store"});
       }
     }
+    in.push_back({flag, StoreLockPath(storePath).string(), "the lock file beside the preference store"});
   }
   return in;
 }

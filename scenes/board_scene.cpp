@@ -33,6 +33,7 @@
 #include "scenes/scene_assets.h"
 #include "scenes/settings_panel.h"
 #include "scenes/start_overlay.h"
+#include "scenes/store_notices.h"
 #include "scenes/timer_display.h"
 #include "scenes/tutorial_display.h"
 
@@ -315,6 +316,8 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   FadeScript& fade = BuildFadeCover(scene);
   // The way back to the menu closes the same cover again.
   BuildBackButton(scene, *fade.FadeImage);
+  // Over all of it, whatever another game does to the store.
+  BuildStoreNotices(scene, BOARD_TROUBLE_FROM_TOP);
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];
