@@ -30,8 +30,8 @@ class ClaimedStore final : public PreferenceStore {
   PreferenceStore& Inner() { return *inner_; }
 
   bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
-  int GetInt(std::string_view key, int defaultValue) const override { return inner_->GetInt(key, defaultValue); }
-  std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+  int GetInt(std::string_view key, int defaultValue = 0) const override { return inner_->GetInt(key, defaultValue); }
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override {
     return inner_->GetString(key, defaultValue);
   }
   void SetInt(std::string_view key, int value) override { inner_->SetInt(key, value); }
