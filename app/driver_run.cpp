@@ -263,6 +263,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   // platform, whose scene shows it.
   std::optional<DesktopStoreClaim> claim;
   if (o.prefsPath.empty()) {
+    store.Replace(MakeMemoryPreferenceStore());
     ApplyPrefWrites(store, o.prefWrites);
   } else {
     claim.emplace(store, o.prefsPath, o.prefWrites, rt, mailbox);

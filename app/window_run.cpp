@@ -61,6 +61,7 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
   std::optional<DesktopStoreClaim> claim;
   if (storePath.empty()) {
     LogWarn("no home folder to keep preferences in; this game's progress lasts until it closes");
+    store.Replace(MakeMemoryPreferenceStore());
     ApplyPrefWrites(store, o.prefWrites);
   } else {
     claim.emplace(store, storePath, o.prefWrites, app->GetRuntime(), app->Mailbox());

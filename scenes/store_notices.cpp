@@ -10,8 +10,7 @@
 // touches.
 #include "scenes/store_notices.h"
 
-#include "features/open_elsewhere_script.h"
-#include "features/store_trouble_script.h"
+#include "features/store_notices_script.h"
 #include "platform/core/runtime.h"
 #include "platform/core/ui.h"
 #include "scenes/safe_area_anchor.h"
@@ -56,16 +55,16 @@ UiText& Text(Scene& scene, const char* name, SceneObject& parent, float y, float
   return t;
 }
 
-void BuildOpenElsewhere(Scene& scene) {
-  SceneObject& canvas = Canvas(scene, "Open Elsewhere Canvas", OVERLAY_ORDER);
-  SceneObject& overlay = UiElement(scene, "Open Elsewhere", canvas, {0, 0}, {PANEL_WIDTH, PANEL_HEIGHT});
+SceneObject& BuildOpenElsewhere(Scene& scene, StoreNoticeParts& parts) {
+  SceneObject& canvas = Canvas(scene, "Canvas", OVERLAY_ORDER);
+  SceneObject& overlay = UiElement(scene, "Centre", canvas, {0, 0}, {PANEL_WIDTH, PANEL_HEIGHT});
   overlay.GetComponent<UiRect>()->SetAnchored({0.5f, 0.5f}, {0, 0});
   // Past every screen's edges, whatever its aspect.
   UiFill(UiElement(scene, "Cover", overlay, {0, 0}, {3 * CANVAS_REFERENCE_WIDTH, 12000}), COVER);
   SceneObject& panel = UiElement(scene, "Panel", overlay, {0, 0}, {PANEL_WIDTH, PANEL_HEIGHT});
   UiFill(panel, FACE);
   UiText& title = Text(scene, "OpenElsewhereText", panel, 200, 110, 64, TITLE);
-  UiText& detail = Text(scene, "Detail", panel, 30, 200, 44, DETAIL);
+  UiText& detail = Text(scene, "Line", panel, 30, 200, 44, DETAIL);
 
   SceneObject& buttonObject = UiElement(scene, "PlayHereButton", panel, {0, -190}, {BUTTON_WIDTH, BUTTON_HEIGHT});
   UiFill(buttonObject, BUTTON);
@@ -75,21 +74,18 @@ void BuildOpenElsewhere(Scene& scene) {
   label.fontSize = 64;
   label.color = LABEL;
 
-  OpenElsewhereScript& script = overlay.AddComponent<OpenElsewhereScript>();
-  Runtime& rt = scene.GetRuntime();
-  script.Claim = &rt.Claim();
-  script.Keys = &rt.Keys();
-  script.Overlay = &overlay;
-  script.Title = &title;
-  script.Detail = &detail;
-  script.PlayHereButton = &button;
-  // Hidden until the claim says otherwise, so a game that plays never shows it.
+  parts.overlay = &overlay;
+  parts.title = &title;
+  parts.detail = &detail;
+  parts.playHere = &button;
+  // Hidden until the claim says otherwise.
   overlay.SetActive(false);
+  return canvas;
 }
 
-void BuildStoreTrouble(Scene& scene, float fromTop) {
-  SceneObject& canvas = Canvas(scene, "Store Trouble Canvas", TROUBLE_ORDER);
-  SceneObject& line = UiElement(scene, "Store Trouble", canvas, {0, 0}, {TROUBLE_WIDTH, TROUBLE_HEIGHT});
+SceneObject& BuildStoreTrouble(Scene& scene, float fromTop, StoreNoticeParts& parts) {
+  SceneObject& canvas = Canvas(scene, "Canvas", TROUBLE_ORDER);
+  SceneObject& line = UiElement(scene, "Line", canvas, {0, 0}, {TROUBLE_WIDTH, TROUBLE_HEIGHT});
   UiRect& rect = *line.GetComponent<UiRect>();
   rect.SetAnchored({0.5f, 1}, {0, -fromTop});
   SafeAreaAnchor& clear = line.AddComponent<SafeAreaAnchor>();
@@ -101,18 +97,27 @@ void BuildStoreTrouble(Scene& scene, float fromTop) {
   text.fontSize = 40;
   text.color = TROUBLE_TEXT;
 
-  StoreTroubleScript& script = line.AddComponent<StoreTroubleScript>();
-  script.Store = &scene.GetRuntime().Prefs();
-  script.Text = &text;
-  script.Line = &line;
+  parts.troubleLine = &line;
+  parts.troubleText = &text;
   line.SetActive(false);
+  return canvas;
+}
+
+// Made after the scene was laid out; the screen's later changes reach them as any canvas.
+StoreNoticeParts BuildNow(Scene& scene, float troubleFromTop) {
+  StoreNoticeParts parts;
+  const Display& display = scene.GetRuntime().GetDisplay();
+  UiEventSystem::LayoutCanvas(BuildStoreTrouble(scene, troubleFromTop, parts), display.Width(), display.Height());
+  UiEventSystem::LayoutCanvas(BuildOpenElsewhere(scene, parts), display.Width(), display.Height());
+  return parts;
 }
 
 }  // namespace
 
 void BuildStoreNotices(Scene& scene, float troubleFromTop) {
-  BuildStoreTrouble(scene, troubleFromTop);
-  BuildOpenElsewhere(scene);
+  StoreNoticesScript& notices = scene.CreateObject("Notices").AddComponent<StoreNoticesScript>();
+  notices.Build = BuildNow;
+  notices.TroubleFromTop = troubleFromTop;
 }
 
 }  // namespace zorvane

@@ -1,7 +1,8 @@
 // What every scene shows of its store: the overlay that says another game
 // plays on the store and offers Play here (OpenElsewhereText and
 // PlayHereButton in the dumps), and the line that says what of the player's
-// progress cannot be kept (StoreTroubleText).
+// progress cannot be kept (StoreTroubleText). Both are made the first time
+// there is something to show, and are in the dumps from then on.
 #pragma once
 
 #include "platform/core/scene.h"

@@ -118,6 +118,9 @@ def main():
         sys.exit('web_site: give --game or --icons for the manifest icons')
 
     files = ['index.html', 'page.js', 'manifest.webmanifest', 'zorvane.js', 'zorvane.wasm', 'assets.json']
+    # What a browser without Web Locks fetches to settle which page plays on the storage.
+    if os.path.exists(os.path.join(args.out, 'claim_fallback.js')):
+        files.append('claim_fallback.js')
     # The program's second part, when the build cut it in two (web_split.py).
     if os.path.exists(os.path.join(args.out, 'zorvane.deferred.wasm')):
         files.append('zorvane.deferred.wasm')

@@ -6,27 +6,17 @@
 
 namespace zorvane {
 
-ClaimedStore::ClaimedStore() : inner_(MakeMemoryPreferenceStore()) { Listen(); }
-
-ClaimedStore::~ClaimedStore() { StopListening(); }
-
+// The store replaced takes its subscriptions with it.
 void ClaimedStore::Replace(std::unique_ptr<PreferenceStore> next) {
-  if (!next) next = MakeMemoryPreferenceStore();
-  const std::string troubleBefore = inner_->Trouble();
-  StopListening();
   inner_ = std::move(next);
   Listen();
-  if (inner_->Trouble() != troubleBefore) OnTroubleChanged.Raise();
+  // The trouble may have come or gone with the store; those who show it look again.
+  OnTroubleChanged.Raise();
 }
 
 void ClaimedStore::Listen() {
-  troubleChanged_ = inner_->OnTroubleChanged.Subscribe([this] { OnTroubleChanged.Raise(); });
-  writtenElsewhere_ = inner_->OnWrittenElsewhere.Subscribe([this] { OnWrittenElsewhere.Raise(); });
-}
-
-void ClaimedStore::StopListening() {
-  inner_->OnTroubleChanged.Unsubscribe(troubleChanged_);
-  inner_->OnWrittenElsewhere.Unsubscribe(writtenElsewhere_);
+  inner_->OnTroubleChanged.Subscribe(Raising(OnTroubleChanged));
+  inner_->OnWrittenElsewhere.Subscribe(Raising(OnWrittenElsewhere));
 }
 
 std::unique_ptr<PreferenceStore> CopyToMemory(const PreferenceStore& from) {

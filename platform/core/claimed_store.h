@@ -18,14 +18,14 @@ namespace zorvane {
 
 class ClaimedStore final : public PreferenceStore {
  public:
-  // Starts on an empty store in memory until Replace gives it another.
-  ClaimedStore();
-  ~ClaimedStore() override;
+  // Holds no store until the first Replace, which comes before any other call.
+  ClaimedStore() = default;
   ClaimedStore(const ClaimedStore&) = delete;
   ClaimedStore& operator=(const ClaimedStore&) = delete;
 
-  // From now on every call goes to `next`; the store it replaces is gone
-  // when this returns. OnTroubleChanged is raised if the trouble differs.
+  // From now on every call goes to `next` (never null); the store it
+  // replaces is gone when this returns. OnTroubleChanged is raised, as the
+  // trouble may differ.
   void Replace(std::unique_ptr<PreferenceStore> next);
   PreferenceStore& Inner() { return *inner_; }
 
@@ -46,10 +46,8 @@ class ClaimedStore final : public PreferenceStore {
 
  private:
   void Listen();
-  void StopListening();
 
   std::unique_ptr<PreferenceStore> inner_;
-  Subscription troubleChanged_, writtenElsewhere_;
 };
 
 // Every entry of `from`, in a store that lives in memory only.

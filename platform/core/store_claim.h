@@ -12,7 +12,6 @@
 // game's thread; the lock's events arrive there too.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,25 +36,6 @@ enum class ClaimState {
 
 const char* ClaimStateName(ClaimState state);
 
-// Who plays on the store, as the screen shows it. This one is the game's
-// alone: it always plays. LockedStoreClaim shares the store with other games.
-class StoreClaim {
- public:
-  virtual ~StoreClaim() = default;
-  ClaimState State() const { return state_; }
-  // The player's "Play here".
-  virtual void PlayHere() {}
-
-  // Raised whenever State() changes.
-  Event<> OnStateChanged;
-
- protected:
-  void SetState(ClaimState state);
-
- private:
-  ClaimState state_ = ClaimState::Playing;
-};
-
 // One store's lock, shared with every other game on the machine or in the
 // browser that plays on the same storage.
 class StoreLock {
@@ -76,38 +56,54 @@ class StoreLock {
   Event<> OnMayBeFree;
 };
 
-// How the storage is opened: for play (read afresh, written from then on),
-// and for a look that never writes to it.
-struct StoreOpeners {
-  std::function<std::unique_ptr<PreferenceStore>()> forPlay;
-  std::function<std::unique_ptr<PreferenceStore>()> forLook;
+// How the back end opens the storage: for play (read afresh, written from
+// then on), and for a look that never writes to it.
+class StoreOpener {
+ public:
+  virtual ~StoreOpener() = default;
+  virtual std::unique_ptr<PreferenceStore> OpenForPlay() = 0;
+  virtual std::unique_ptr<PreferenceStore> OpenForLook() = 0;
 };
 
-class LockedStoreClaim final : public StoreClaim {
+// Who plays on the store, as the screen shows it.
+class StoreClaim {
  public:
-  // All four are the caller's and outlive the claim. `scenes` is the one
-  // whose active scene starts again once the storage has been read afresh.
-  LockedStoreClaim(ClaimedStore& store, StoreLock& lock, StoreOpeners openers, SceneManager& scenes);
-  ~LockedStoreClaim() override;
-  LockedStoreClaim(const LockedStoreClaim&) = delete;
-  LockedStoreClaim& operator=(const LockedStoreClaim&) = delete;
+  // A store that is the game's alone: it always plays, and Play here does nothing.
+  StoreClaim() = default;
+  // A store shared with other games through `lock`. All four are the
+  // caller's and outlive the claim; `scenes` is the one whose active scene
+  // starts again once the storage has been read afresh.
+  StoreClaim(ClaimedStore& store, StoreLock& lock, StoreOpener& opener, SceneManager& scenes);
+  ~StoreClaim();
+  StoreClaim(const StoreClaim&) = delete;
+  StoreClaim& operator=(const StoreClaim&) = delete;
 
+  ClaimState State() const { return state_; }
   // Takes the store, or looks at it if another game has it.
   void Begin();
-  void PlayHere() override;
+  // The player's "Play here".
+  void PlayHere();
   bool HoldsLock() const { return holds_; }
 
+  // Raised whenever State() changes.
+  Event<> OnStateChanged;
+
  private:
+  void SetState(ClaimState state);
+  // Out of line, as every way but the one a game that plays alone takes: the
+  // browser downloads what its first frame runs before that frame.
+  [[gnu::noinline]] void Look();
   void AskedToLetGo();
   void MayBeFree();
   void WrittenElsewhere();
   void ReadAfresh();
   void SceneArriving();
 
-  ClaimedStore& store_;
-  StoreLock& lock_;
-  StoreOpeners openers_;
-  SceneManager& scenes_;
+  ClaimState state_ = ClaimState::Playing;
+  ClaimedStore* store_ = nullptr;
+  StoreLock* lock_ = nullptr;
+  StoreOpener* opener_ = nullptr;
+  SceneManager* scenes_ = nullptr;
   bool holds_ = false;
   // The storage read afresh, put in place when the scene that starts again
   // arrives: the scene that leaves never writes its view over it.

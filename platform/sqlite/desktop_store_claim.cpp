@@ -30,13 +30,11 @@ DesktopStoreClaim::DesktopStoreClaim(ClaimedStore& store, const std::filesystem:
   if (!lock_) {
     LogWarn("store: no lock for ", file_.string(), ": ", why,
             "; this game plays on the store without one, so another game on it could overwrite its progress");
-    store.Replace(Open(true));
+    store.Replace(OpenForPlay());
     return;
   }
-  StoreOpeners openers;
-  openers.forPlay = [this] { return Open(true); };
-  openers.forLook = [this] { return Open(false); };
-  claim_ = std::make_unique<LockedStoreClaim>(store, *lock_, std::move(openers), runtime_.Scenes());
+  StoreOpener& opener = *this;
+  claim_ = std::make_unique<StoreClaim>(store, *lock_, opener, runtime_.Scenes());
   claim_->Begin();
   runtime_.SetClaim(claim_.get());
 }
@@ -50,8 +48,11 @@ DesktopStoreClaim::~DesktopStoreClaim() {
 
 ClaimState DesktopStoreClaim::State() const { return claim_ ? claim_->State() : ClaimState::Playing; }
 
-std::unique_ptr<PreferenceStore> DesktopStoreClaim::Open(bool forPlay) const {
-  std::unique_ptr<PreferenceStore> store = forPlay ? OpenSqlitePreferenceStore(file_) : LookAtSqliteStore(file_);
+std::unique_ptr<PreferenceStore> DesktopStoreClaim::OpenForPlay() { return WithWrites(OpenSqlitePreferenceStore(file_)); }
+
+std::unique_ptr<PreferenceStore> DesktopStoreClaim::OpenForLook() { return WithWrites(LookAtSqliteStore(file_)); }
+
+std::unique_ptr<PreferenceStore> DesktopStoreClaim::WithWrites(std::unique_ptr<PreferenceStore> store) const {
   ApplyPrefWrites(*store, writes_);
   return store;
 }

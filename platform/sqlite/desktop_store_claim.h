@@ -19,7 +19,7 @@ namespace zorvane {
 
 class Runtime;
 
-class DesktopStoreClaim {
+class DesktopStoreClaim final : private StoreOpener {
  public:
   // Puts the store at `file` behind `store` for the run of `runtime`, whose
   // claim this becomes: the file itself when this game takes its lock, a
@@ -30,7 +30,7 @@ class DesktopStoreClaim {
   DesktopStoreClaim(ClaimedStore& store, const std::filesystem::path& file, std::vector<PrefEntry> writes,
                     Runtime& runtime, ThreadMailbox& mailbox);
   // The runtime's scene goes first: it shows this claim.
-  ~DesktopStoreClaim();
+  ~DesktopStoreClaim() override;
   DesktopStoreClaim(const DesktopStoreClaim&) = delete;
   DesktopStoreClaim& operator=(const DesktopStoreClaim&) = delete;
 
@@ -40,14 +40,16 @@ class DesktopStoreClaim {
   void WaitWhileTakingOver(std::chrono::milliseconds limit);
 
  private:
-  std::unique_ptr<PreferenceStore> Open(bool forPlay) const;
+  std::unique_ptr<PreferenceStore> OpenForPlay() override;
+  std::unique_ptr<PreferenceStore> OpenForLook() override;
+  std::unique_ptr<PreferenceStore> WithWrites(std::unique_ptr<PreferenceStore> store) const;
 
   std::filesystem::path file_;
   std::vector<PrefEntry> writes_;
   Runtime& runtime_;
   ThreadMailbox& mailbox_;
   std::unique_ptr<StoreLockFile> lock_;
-  std::unique_ptr<LockedStoreClaim> claim_;
+  std::unique_ptr<StoreClaim> claim_;
 };
 
 // Writes `writes` into `store`, in order.

@@ -15,12 +15,13 @@
 #include "app/ui_elements.h"
 #include "board/board_script.h"
 #include "board/slot_script.h"
-#include "features/open_elsewhere_script.h"
+#include "features/store_notices_script.h"
 #include "platform/core/camera.h"
 #include "platform/core/frame_shell.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/claimed_store.h"
 #include "platform/core/store_claim.h"
 #include "platform/headless/headless_platform.h"
 #include "scenes/scene_list.h"
@@ -28,12 +29,21 @@
 namespace zorvane {
 namespace {
 
-// A claim the test moves from state to state, counting the presses it hears.
-class ShownClaim final : public StoreClaim {
+// A lock the test frees and takes, and what was asked of it.
+class FakeLock final : public StoreLock {
  public:
-  void Become(ClaimState state) { SetState(state); }
-  void PlayHere() override { ++presses; }
-  int presses = 0;
+  bool TryHold() override { return held = held || free; }
+  void AskHolderToLetGo() override { ++asks; }
+  void LetGo() override { held = false; }
+  std::string Name() const override { return "the test's store"; }
+  bool free = false, held = false;
+  int asks = 0;
+};
+
+class MemoryOpener final : public StoreOpener {
+ public:
+  std::unique_ptr<PreferenceStore> OpenForPlay() override { return MakeMemoryPreferenceStore(); }
+  std::unique_ptr<PreferenceStore> OpenForLook() override { return MakeMemoryPreferenceStore(); }
 };
 
 // A store in memory whose trouble the test sets.
@@ -65,9 +75,13 @@ struct Screen {
 
 class Notices {
  public:
-  Notices(const std::string& scene, Screen screen) : screen_(screen), platform_(Options(screen, &store_)) {
+  // `playing`: the game holds its store; else another game does.
+  Notices(const std::string& scene, Screen screen, bool playing = false)
+      : screen_(screen), platform_(Options(screen, &store_)) {
+    lock_.free = playing;
     store_.SetInt("v1.0-tutorial", 1);
     Runtime& rt = platform_.GetRuntime();
+    claim_.Begin();
     rt.SetClaim(&claim_);
     RegisterScenes(rt.Scenes());
     rt.Scenes().LoadScene(scene);
@@ -83,12 +97,17 @@ class Notices {
   Runtime& Rt() { return platform_.GetRuntime(); }
   Scene& Shown() { return *Rt().Scenes().ActiveScene(); }
   std::vector<UiElementState> Ui() { return ReadUiElements(Shown(), screen_.width, screen_.height); }
-  const UiElementState* Element(const std::string& name) {
+  const UiElementState* Element(const std::string& name, bool needed = true) {
     ui_ = Ui();
     for (const UiElementState& e : ui_)
       if (e.name == name) return &e;
-    ADD_FAILURE() << "no " << name << " in " << Shown().Name();
+    if (needed) ADD_FAILURE() << "no " << name << " in " << Shown().Name();
     return nullptr;
+  }
+  // The notices are made only once there is something to show.
+  bool Shows(const std::string& name) {
+    const UiElementState* e = Element(name, false);
+    return e && e->active;
   }
   // A finger's tap at the centre of a dumped rectangle (pixels from the top-left).
   void TapAt(const glm::vec4& rect) {
@@ -97,7 +116,7 @@ class Notices {
     shell_->Deliver({PointerPhase::Up, at});
   }
   // The board's extent on the screen, in pixels from the top-left: the rows
-  // of slot centres, with half a row more above the top one and below the last.
+  // of slot centres, with a row more above the top one and below the last.
   std::pair<float, float> BoardRows() {
     const BoardScript& board = *Shown().Find("Board")->GetComponent<BoardScript>();
     const Camera& camera = *Shown().Find("Main Camera")->GetComponent<Camera>();
@@ -113,8 +132,8 @@ class Notices {
     return {rows.front() - row, rows.back() + row};
   }
 
-  ShownClaim claim_;
   TroubledStore store_;
+  FakeLock lock_;
 
  private:
   static HeadlessOptions Options(Screen screen, PreferenceStore* store) {
@@ -126,6 +145,14 @@ class Notices {
   }
   Screen screen_;
   HeadlessPlatform platform_;
+  ClaimedStore claimed_;
+  MemoryOpener opener_;
+
+ public:
+  // The claim the scenes show, on a store of its own.
+  StoreClaim claim_{claimed_, lock_, opener_, platform_.GetRuntime().Scenes()};
+
+ private:
   std::unique_ptr<FrameShell> shell_;
   std::vector<UiElementState> ui_;
 };
@@ -140,12 +167,9 @@ class StoreNotices : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(StoreNotices, TheOverlayFollowsTheClaimTakesEveryTouchAndHoldsTheKeysOff) {
   Notices n(GetParam(), {1080, 2340});
-  ASSERT_FALSE(n.Element("OpenElsewhereText")->active);
-  ASSERT_FALSE(n.Element("PlayHereButton")->active);
-  for (ClaimState state : {ClaimState::OpenElsewhere, ClaimState::TakingOver, ClaimState::TakenOver}) {
+  auto expectShown = [&](ClaimState state) {
     SCOPED_TRACE(ClaimStateName(state));
-    n.claim_.Become(state);
-    n.Rt().RunFrame();
+    ASSERT_EQ(n.claim_.State(), state);
     const UiElementState* text = n.Element("OpenElsewhereText");
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->active);
@@ -161,21 +185,44 @@ TEST_P(StoreNotices, TheOverlayFollowsTheClaimTakesEveryTouchAndHoldsTheKeysOff)
     EXPECT_GE(button.rect.y, 0);
     EXPECT_LE(button.rect.y + button.rect.w, 2340);
     EXPECT_GE(button.rect.w / (1080 / 411.0f), 48);
-    const int before = n.claim_.presses;
-    n.TapAt(button.rect);
-    EXPECT_EQ(n.claim_.presses, before + 1);
-  }
-  n.claim_.Become(ClaimState::Playing);
+  };
+  auto tapPlayHere = [&] {
+    n.TapAt(n.Element("PlayHereButton")->rect);
+    n.Rt().RunFrame();
+  };
+  expectShown(ClaimState::OpenElsewhere);
+  tapPlayHere();
+  EXPECT_EQ(n.lock_.asks, 1);
+  expectShown(ClaimState::TakingOver);
+  tapPlayHere();
+  EXPECT_EQ(n.lock_.asks, 2) << "a second press does not ask again";
+
+  // The other game lets go: the scene starts again, on a store this game plays.
+  n.lock_.free = true;
+  n.lock_.OnMayBeFree.Raise();
+  n.Rt().RunFor(0.5);
+  EXPECT_EQ(n.claim_.State(), ClaimState::Playing);
+  EXPECT_FALSE(n.Shows("OpenElsewhereText"));
+  EXPECT_FALSE(n.Rt().Keys().HeldOff());
+
+  // Taken over, mid-scene: the overlay comes, and Play here takes the store back.
+  n.lock_.free = false;
+  n.lock_.OnAskedToLetGo.Raise();
   n.Rt().RunFrame();
-  EXPECT_FALSE(n.Element("OpenElsewhereText")->active);
+  expectShown(ClaimState::TakenOver);
+  n.lock_.free = true;
+  tapPlayHere();
+  n.Rt().RunFor(0.5);
+  EXPECT_EQ(n.claim_.State(), ClaimState::Playing);
+  EXPECT_FALSE(n.Shows("OpenElsewhereText"));
   EXPECT_FALSE(n.Rt().Keys().HeldOff());
 }
 
 TEST_P(StoreNotices, TheTroubleLineShowsUntilItClearsAndCoversNothing) {
   for (const Screen screen : {Screen{1080, 1920}, Screen{1080, 2340}, Screen{1080, 1620}, Screen{1440, 3200}}) {
     SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-    Notices n(GetParam(), screen);
-    EXPECT_FALSE(n.Element("StoreTroubleText")->active);
+    Notices n(GetParam(), screen, true);
+    EXPECT_FALSE(n.Shows("StoreTroubleText"));
     n.store_.SetTrouble("Progress can't be saved: the disk is full");
     n.Rt().RunFrame();
     n.store_.SetTrouble("Progress can't be saved: the disk is full");
@@ -196,7 +243,7 @@ TEST_P(StoreNotices, TheTroubleLineShowsUntilItClearsAndCoversNothing) {
     }
     n.store_.SetTrouble("");
     n.Rt().RunFrame();
-    EXPECT_FALSE(n.Element("StoreTroubleText")->active);
+    EXPECT_FALSE(n.Shows("StoreTroubleText"));
   }
 }
 
@@ -204,15 +251,14 @@ INSTANTIATE_TEST_SUITE_P(Scenes, StoreNotices, ::testing::ValuesIn(SCENES));
 
 TEST(StoreNoticesKeys, AKeyUnderTheOverlayDoesNotReachTheBoard) {
   Notices n("EasyScene", {1080, 1920});
-  n.claim_.Become(ClaimState::OpenElsewhere);
-  n.Rt().RunFrame();
   n.Rt().Keys().Deliver({"Escape", true});
   n.Rt().Keys().Deliver({"Escape", false});
   n.Rt().RunFor(2);
   EXPECT_EQ(n.Rt().Scenes().ActiveSceneName(), "EasyScene") << "Escape led back to the menu under the overlay";
   // Once the game plays here again, the same key does.
-  n.claim_.Become(ClaimState::Playing);
-  n.Rt().RunFrame();
+  n.lock_.free = true;
+  n.claim_.PlayHere();
+  n.Rt().RunFor(0.5);
   n.Rt().Keys().Deliver({"Escape", true});
   n.Rt().Keys().Deliver({"Escape", false});
   n.Rt().RunFor(2);

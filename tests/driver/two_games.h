@@ -161,9 +161,11 @@ class TwoGamesOnOneStore : public ::testing::Test {
     ADD_FAILURE() << "no " << name << " in the dump";
     return nullptr;
   }
+  // The store's notices are made only once there is something to show.
   static bool Shows(const Json& state, const std::string& name) {
-    const Json* e = Element(state, name);
-    return e && e->Find("active")->Bool();
+    for (const Json& e : state.Find("ui")->Array())
+      if (e.Find("name")->Str() == name) return e.Find("active")->Bool();
+    return false;
   }
   static glm::vec2 Centre(const Json& state, const std::string& name) {
     const Json* e = Element(state, name);

@@ -65,20 +65,25 @@ class FakeStore final : public PreferenceStore {
   std::unique_ptr<PreferenceStore> values_ = MakeMemoryPreferenceStore();
 };
 
+// Opens the file afresh (numbered) or a look at it, counting each.
+class FakeOpener final : public StoreOpener {
+ public:
+  std::unique_ptr<PreferenceStore> OpenForPlay() override {
+    ++opened;
+    return std::make_unique<FakeStore>("file " + std::to_string(opened), &finishes);
+  }
+  std::unique_ptr<PreferenceStore> OpenForLook() override {
+    ++looked;
+    return std::make_unique<FakeStore>("look", &finishes);
+  }
+  int opened = 0, looked = 0, finishes = 0;
+};
+
 class Claim : public ::testing::Test {
  protected:
   void SetUp() override {
     platform_.GetRuntime().Scenes().Register("Shown", [](Scene&) {});
-    StoreOpeners openers;
-    openers.forPlay = [this] {
-      ++opened_;
-      return std::make_unique<FakeStore>("file " + std::to_string(opened_), &finishes_);
-    };
-    openers.forLook = [this] {
-      ++looked_;
-      return std::make_unique<FakeStore>("look", &finishes_);
-    };
-    claim_ = std::make_unique<LockedStoreClaim>(store_, lock_, std::move(openers), platform_.GetRuntime().Scenes());
+    claim_ = std::make_unique<StoreClaim>(store_, lock_, opener_, platform_.GetRuntime().Scenes());
     changed_ = claim_->OnStateChanged.Subscribe([this] { states_.push_back(claim_->State()); });
   }
 
@@ -94,10 +99,14 @@ class Claim : public ::testing::Test {
   HeadlessPlatform platform_;
   ClaimedStore store_;
   FakeLock lock_;
-  std::unique_ptr<LockedStoreClaim> claim_;
+  FakeOpener opener_;
+  std::unique_ptr<StoreClaim> claim_;
   std::vector<ClaimState> states_;
   Subscription changed_;
-  int opened_ = 0, looked_ = 0, finishes_ = 0, loads_ = 0;
+  int& opened_ = opener_.opened;
+  int& looked_ = opener_.looked;
+  int& finishes_ = opener_.finishes;
+  int loads_ = 0;
 };
 
 TEST_F(Claim, AFreeStoreIsTakenAndPlayedOn) {
@@ -197,7 +206,7 @@ TEST_F(Claim, AStoreWrittenElsewhereShowsTheGameTakenOver) {
   EXPECT_EQ(Origin(), "file 2");
 }
 
-TEST(ClaimedStoreTest, PassesEverythingOnAndTellsTroubleAcrossAReplacement) {
+TEST(ClaimedStoreTest, PassesEverythingOnAndTellsTroubleAtEveryReplacement) {
   ClaimedStore store;
   int troubleTold = 0, writtenTold = 0;
   store.OnTroubleChanged.Subscribe([&] { ++troubleTold; });
@@ -205,20 +214,20 @@ TEST(ClaimedStoreTest, PassesEverythingOnAndTellsTroubleAcrossAReplacement) {
   auto first = std::make_unique<FakeStore>("first", nullptr);
   FakeStore* firstStore = first.get();
   store.Replace(std::move(first));
-  EXPECT_EQ(troubleTold, 0);
+  EXPECT_EQ(troubleTold, 1) << "a new store's trouble is not looked at";
   store.SetInt("n", 3);
   EXPECT_EQ(firstStore->GetInt("n", 0), 3);
 
   firstStore->trouble = "Progress can't be saved: the disk is full";
   firstStore->OnTroubleChanged.Raise();
-  EXPECT_EQ(troubleTold, 1);
+  EXPECT_EQ(troubleTold, 2);
   EXPECT_EQ(store.Trouble(), "Progress can't be saved: the disk is full");
   firstStore->OnWrittenElsewhere.Raise();
   EXPECT_EQ(writtenTold, 1);
 
   // A replacement without trouble clears it, and the old store is heard no more.
   store.Replace(CopyToMemory(store));
-  EXPECT_EQ(troubleTold, 2);
+  EXPECT_EQ(troubleTold, 3);
   EXPECT_EQ(store.Trouble(), "");
   EXPECT_EQ(store.GetInt("n", 0), 3);
   EXPECT_EQ(store.GetString("origin"), "first");
