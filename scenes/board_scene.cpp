@@ -317,7 +317,7 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   // The way back to the menu closes the same cover again.
   BuildBackButton(scene, *fade.FadeImage);
   // Over all of it, whatever another game does to the store.
-  BuildStoreNotices(scene, BOARD_TROUBLE_FROM_TOP);
+  BuildStoreNotices(view.Owner(), BOARD_TROUBLE_FROM_TOP);
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];

@@ -122,7 +122,7 @@ void BuildDifficultyScene(Scene& scene) {
   script.MenuPivot = &menu;
   script.MoveTarget = &moveTarget;
   script.FadeImage = &coverImage;
-  BuildStoreNotices(scene, MENU_TROUBLE_FROM_TOP);
+  BuildStoreNotices(canvas, MENU_TROUBLE_FROM_TOP);
 }
 
 }  // namespace zorvane

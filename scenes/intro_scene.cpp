@@ -166,7 +166,7 @@ void BuildIntroScene(Scene& scene) {
   animator.BindProperty("Logo.scale", [&logo](float v) { logo.SetLocalScale(glm::vec3(v, v, 1)); });
   animator.BindProperty("Name.alpha", [&nameText](float v) { nameText.color.a = v; });
   animator.BindProperty("Name.y", [&name](float v) { name.SetLocalPosition({0, v, 0}); });
-  BuildStoreNotices(scene, MENU_TROUBLE_FROM_TOP);
+  BuildStoreNotices(canvas, MENU_TROUBLE_FROM_TOP);
 }
 
 }  // namespace zorvane

@@ -114,8 +114,8 @@ StoreNoticeParts BuildNow(Scene& scene, float troubleFromTop) {
 
 }  // namespace
 
-void BuildStoreNotices(Scene& scene, float troubleFromTop) {
-  StoreNoticesScript& notices = scene.CreateObject("Notices").AddComponent<StoreNoticesScript>();
+void BuildStoreNotices(SceneObject& host, float troubleFromTop) {
+  StoreNoticesScript& notices = host.AddComponent<StoreNoticesScript>();
   notices.Build = BuildNow;
   notices.TroubleFromTop = troubleFromTop;
 }

@@ -5,7 +5,7 @@
 // there is something to show, and are in the dumps from then on.
 #pragma once
 
-#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 
 namespace zorvane {
 
@@ -16,6 +16,7 @@ inline constexpr float MENU_TROUBLE_FROM_TOP = 90;
 // Below the board's back button, timer and records, above the board.
 inline constexpr float BOARD_TROUBLE_FROM_TOP = 316;
 
-void BuildStoreNotices(Scene& scene, float troubleFromTop);
+// Their component goes on `host`, an object of the scene that lasts as long as it.
+void BuildStoreNotices(SceneObject& host, float troubleFromTop);
 
 }  // namespace zorvane

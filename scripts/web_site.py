@@ -18,6 +18,7 @@ import sys
 import tempfile
 
 ICON_SIZES = (192, 512)
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def copy_if_changed(src, dst):
@@ -47,6 +48,26 @@ def without_comments(script):
         return script
     lines = (line.strip() for line in script.split('\n'))
     return '\n'.join(line for line in lines if line and not line.startswith('//')) + '\n'
+
+
+def page_script(path):
+    """A page script as the player downloads it, before the first frame: with
+    short local names and no spaces (web_shorten_js.cjs), or, where node or its
+    parser is missing, without its comments and indentation."""
+    with open(path, encoding='utf-8') as f:
+        text = f.read()
+    if shutil.which('node'):
+        with tempfile.TemporaryDirectory(prefix='zorvane-page-') as scratch:
+            short = os.path.join(scratch, os.path.basename(path))
+            env = dict(os.environ, NODE_PATH=os.environ.get('NODE_PATH', '/usr/share/nodejs'))
+            result = subprocess.run(['node', os.path.join(HERE, 'web_shorten_js.cjs'), path, short], env=env,
+                                    capture_output=True, text=True)
+            if result.returncode == 0:
+                with open(short, encoding='utf-8') as f:
+                    return f.read()
+            print('web_site: warning: %s keeps its long names (%s)' %
+                  (os.path.basename(path), (result.stderr.strip().splitlines() or ['?'])[-1]), file=sys.stderr)
+    return without_comments(text)
 
 
 def draw_icons(game, out):
@@ -88,8 +109,7 @@ def main():
         if name == 'sw.js':
             continue
         if name.endswith('.js'):
-            with open(os.path.join(args.page, name), encoding='utf-8') as f:
-                write_if_changed(without_comments(f.read()), os.path.join(args.out, name))
+            write_if_changed(page_script(os.path.join(args.page, name)), os.path.join(args.out, name))
         else:
             copy_if_changed(os.path.join(args.page, name), os.path.join(args.out, name))
 

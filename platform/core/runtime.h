@@ -74,11 +74,9 @@ class Runtime {
   // The keys the back end delivers, at the start of a frame as pointer input is.
   Keyboard& Keys() { return keys_; }
 
-  // Whether this game plays on its store or another game does: one that is
-  // the game's alone unless the back end sets its own, which it keeps and
-  // which must outlive the runtime or be unset (nullptr puts the sole one back).
-  StoreClaim& Claim() { return *claim_; }
-  void SetClaim(StoreClaim* claim) { claim_ = claim ? claim : &soleClaim_; }
+  // Whether this game plays on its store or another game does: the game's
+  // alone unless the back end shares it (StoreClaim::Share).
+  StoreClaim& Claim() { return claim_; }
 
   void RunFrame();
   // Runs frames until `seconds` of game time have passed.
@@ -99,8 +97,8 @@ class Runtime {
   FrameTime time_;
   uint64_t framesRun_ = 0;
   Keyboard keys_;
-  StoreClaim soleClaim_;
-  StoreClaim* claim_ = &soleClaim_;
+  // Before the scenes, which show it.
+  StoreClaim claim_;
   SequenceScheduler sequences_{time_};
   DelayedCalls delayed_{time_};
   // Last, so scenes are unloaded while the scheduler and calls still exist.

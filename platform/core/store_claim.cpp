@@ -24,25 +24,36 @@ void StoreClaim::SetState(ClaimState state) {
   OnStateChanged.Raise();
 }
 
-StoreClaim::StoreClaim(ClaimedStore& store, StoreLock& lock, StoreOpener& opener, SceneManager& scenes)
-    : store_(&store), lock_(&lock), opener_(&opener), scenes_(&scenes) {}
+void SharedStorage::TellAsked() {
+  if (claim_) claim_->AskedToLetGo();
+}
 
-StoreClaim::~StoreClaim() {
+void SharedStorage::TellMayBeFree() {
+  if (claim_) claim_->MayBeFree();
+}
+
+void StoreClaim::Share(ClaimedStore& store, SharedStorage& storage, SceneManager& scenes) {
+  store_ = &store;
+  lock_ = &storage;
+  scenes_ = &scenes;
+}
+
+void StoreClaim::Unshare() {
   if (!lock_) return;
-  lock_->OnAskedToLetGo.Unsubscribe(asked_);
-  lock_->OnMayBeFree.Unsubscribe(mayBeFree_);
+  lock_->claim_ = nullptr;
   store_->OnWrittenElsewhere.Unsubscribe(writtenElsewhere_);
   scenes_->OnSceneArriving.Unsubscribe(sceneArriving_);
+  lock_ = nullptr;
+  arriving_.reset();
 }
 
 void StoreClaim::Begin() {
   if (!lock_) return;
-  asked_ = lock_->OnAskedToLetGo.Subscribe(Calling<&StoreClaim::AskedToLetGo>(*this));
-  mayBeFree_ = lock_->OnMayBeFree.Subscribe(Calling<&StoreClaim::MayBeFree>(*this));
+  lock_->claim_ = this;
   writtenElsewhere_ = store_->OnWrittenElsewhere.Subscribe(Calling<&StoreClaim::WrittenElsewhere>(*this));
   if (lock_->TryHold()) {
     holds_ = true;
-    store_->Replace(opener_->OpenForPlay());
+    store_->Replace(lock_->OpenForPlay());
     return;
   }
   Look();
@@ -50,7 +61,7 @@ void StoreClaim::Begin() {
 
 void StoreClaim::Look() {
   LogWarn("store: another game plays on ", lock_->Name(), "; this one only looks");
-  store_->Replace(opener_->OpenForLook());
+  store_->Replace(lock_->OpenForLook());
   SetState(ClaimState::OpenElsewhere);
 }
 
@@ -74,12 +85,12 @@ void StoreClaim::MayBeFree() {
 
 void StoreClaim::AskedToLetGo() {
   if (!holds_) return;
-  // What this game did is written before the other reads the storage; from
-  // now on it goes on in a copy in memory, which nothing writes out.
-  if (!store_->Finish())
-    LogError("store: not all of this game's changes reached ", lock_->Name());
-  store_->Replace(CopyToMemory(*store_));
-  if (arriving_) arriving_ = CopyToMemory(*arriving_);
+  // What this game did is written before the other reads the storage (a
+  // store that cannot says so itself); from now on it goes on in a copy in
+  // memory, which nothing writes out.
+  store_->Finish();
+  store_->Replace(lock_->KeepInMemory(*store_));
+  if (arriving_) arriving_ = lock_->KeepInMemory(*arriving_);
   lock_->LetGo();
   holds_ = false;
   if (State() != ClaimState::TakenOver)
@@ -93,7 +104,7 @@ void StoreClaim::WrittenElsewhere() {
 }
 
 void StoreClaim::ReadAfresh() {
-  std::unique_ptr<PreferenceStore> fresh = opener_->OpenForPlay();
+  std::unique_ptr<PreferenceStore> fresh = lock_->OpenForPlay();
   SetState(ClaimState::Playing);
   if (!scenes_->ActiveScene()) {
     store_->Replace(std::move(fresh));

@@ -7,8 +7,8 @@
 // one reads the storage afresh and starts the scene it shows again, so the
 // scene shows what the other game left.
 //
-// The back end brings the lock (StoreLock): a lock file beside the desktop's
-// store, the page's Web Locks in a browser. Everything here runs on the
+// The back end brings the storage and its lock (SharedStorage): a lock file
+// beside the desktop's store, the page's Web Locks in a browser. Everything here runs on the
 // game's thread; the lock's events arrive there too.
 #pragma once
 
@@ -21,6 +21,7 @@
 namespace zorvane {
 
 class SceneManager;
+class StoreClaim;
 
 enum class ClaimState {
   // This game plays on the store.
@@ -36,11 +37,13 @@ enum class ClaimState {
 
 const char* ClaimStateName(ClaimState state);
 
-// One store's lock, shared with every other game on the machine or in the
-// browser that plays on the same storage.
-class StoreLock {
+// The storage as the back end shares it with every other game on the
+// machine or in the browser that plays on it: its lock, and the two ways of
+// opening it, for play (read afresh, written from then on) and for a look
+// that never writes to it.
+class SharedStorage {
  public:
-  virtual ~StoreLock() = default;
+  virtual ~SharedStorage() = default;
   // Whether this game holds the lock now, taking it if it is free.
   virtual bool TryHold() = 0;
   // Tells the game that holds the lock that this one wants it.
@@ -49,37 +52,40 @@ class StoreLock {
   virtual void LetGo() = 0;
   // The storage, for the log.
   virtual std::string Name() const = 0;
-
-  // Another game asked for the lock this game holds.
-  Event<> OnAskedToLetGo;
-  // The lock may have come free: worth another TryHold.
-  Event<> OnMayBeFree;
-};
-
-// How the back end opens the storage: for play (read afresh, written from
-// then on), and for a look that never writes to it.
-class StoreOpener {
- public:
-  virtual ~StoreOpener() = default;
   virtual std::unique_ptr<PreferenceStore> OpenForPlay() = 0;
   virtual std::unique_ptr<PreferenceStore> OpenForLook() = 0;
+  // What this game goes on with once another has taken the storage from it:
+  // what it had (`current`, just finished), in a store that writes nothing.
+  virtual std::unique_ptr<PreferenceStore> KeepInMemory(const PreferenceStore& current) = 0;
+
+  // The back end's word to the claim on this storage, on the game's thread:
+  // another game asked for the lock this game holds; the lock may have come
+  // free (worth another TryHold).
+  void TellAsked();
+  void TellMayBeFree();
+
+ private:
+  friend class StoreClaim;
+  StoreClaim* claim_ = nullptr;
 };
 
 // Who plays on the store, as the screen shows it.
 class StoreClaim {
  public:
-  // A store that is the game's alone: it always plays, and Play here does nothing.
+  // Until shared, the store is the game's alone: it always plays, and Play
+  // here does nothing.
   StoreClaim() = default;
-  // A store shared with other games through `lock`. All four are the
-  // caller's and outlive the claim; `scenes` is the one whose active scene
-  // starts again once the storage has been read afresh.
-  StoreClaim(ClaimedStore& store, StoreLock& lock, StoreOpener& opener, SceneManager& scenes);
-  ~StoreClaim();
+  ~StoreClaim() { Unshare(); }
   StoreClaim(const StoreClaim&) = delete;
   StoreClaim& operator=(const StoreClaim&) = delete;
 
   ClaimState State() const { return state_; }
-  // Takes the store, or looks at it if another game has it.
+  // From now on `store` is shared with other games through `storage`; `scenes`
+  // is the one whose active scene starts again once the storage has been read
+  // afresh. All three stay the caller's, and live until Unshare. Once, before Begin.
+  void Share(ClaimedStore& store, SharedStorage& storage, SceneManager& scenes);
+  void Unshare();
+  // Once shared: takes the store, or looks at it if another game has it.
   void Begin();
   // The player's "Play here".
   void PlayHere();
@@ -89,6 +95,7 @@ class StoreClaim {
   Event<> OnStateChanged;
 
  private:
+  friend class SharedStorage;
   void SetState(ClaimState state);
   // Out of line, as every way but the one a game that plays alone takes: the
   // browser downloads what its first frame runs before that frame.
@@ -101,14 +108,13 @@ class StoreClaim {
 
   ClaimState state_ = ClaimState::Playing;
   ClaimedStore* store_ = nullptr;
-  StoreLock* lock_ = nullptr;
-  StoreOpener* opener_ = nullptr;
+  SharedStorage* lock_ = nullptr;
   SceneManager* scenes_ = nullptr;
   bool holds_ = false;
   // The storage read afresh, put in place when the scene that starts again
   // arrives: the scene that leaves never writes its view over it.
   std::unique_ptr<PreferenceStore> arriving_;
-  Subscription asked_, mayBeFree_, writtenElsewhere_, sceneArriving_;
+  Subscription writtenElsewhere_, sceneArriving_;
 };
 
 }  // namespace zorvane

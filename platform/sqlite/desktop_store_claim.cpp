@@ -33,20 +33,18 @@ DesktopStoreClaim::DesktopStoreClaim(ClaimedStore& store, const std::filesystem:
     store.Replace(OpenForPlay());
     return;
   }
-  StoreOpener& opener = *this;
-  claim_ = std::make_unique<StoreClaim>(store, *lock_, opener, runtime_.Scenes());
-  claim_->Begin();
-  runtime_.SetClaim(claim_.get());
+  lock_->OnAskedToLetGo.Subscribe([this] { TellAsked(); });
+  lock_->OnMayBeFree.Subscribe([this] { TellMayBeFree(); });
+  SharedStorage& storage = *this;
+  runtime_.Claim().Share(store, storage, runtime_.Scenes());
+  runtime_.Claim().Begin();
 }
 
 DesktopStoreClaim::~DesktopStoreClaim() {
-  if (!claim_) return;
-  runtime_.Scenes().UnloadAll();
-  runtime_.SetClaim(nullptr);
-  claim_.reset();
+  if (lock_) runtime_.Claim().Unshare();
 }
 
-ClaimState DesktopStoreClaim::State() const { return claim_ ? claim_->State() : ClaimState::Playing; }
+ClaimState DesktopStoreClaim::State() const { return runtime_.Claim().State(); }
 
 std::unique_ptr<PreferenceStore> DesktopStoreClaim::OpenForPlay() { return WithWrites(OpenSqlitePreferenceStore(file_)); }
 

@@ -19,7 +19,7 @@ namespace zorvane {
 
 class Runtime;
 
-class DesktopStoreClaim final : private StoreOpener {
+class DesktopStoreClaim final : private SharedStorage {
  public:
   // Puts the store at `file` behind `store` for the run of `runtime`, whose
   // claim this becomes: the file itself when this game takes its lock, a
@@ -29,7 +29,6 @@ class DesktopStoreClaim final : private StoreOpener {
   // lock to be had there, the run plays on the file alone, as the log says.
   DesktopStoreClaim(ClaimedStore& store, const std::filesystem::path& file, std::vector<PrefEntry> writes,
                     Runtime& runtime, ThreadMailbox& mailbox);
-  // The runtime's scene goes first: it shows this claim.
   ~DesktopStoreClaim() override;
   DesktopStoreClaim(const DesktopStoreClaim&) = delete;
   DesktopStoreClaim& operator=(const DesktopStoreClaim&) = delete;
@@ -40,8 +39,16 @@ class DesktopStoreClaim final : private StoreOpener {
   void WaitWhileTakingOver(std::chrono::milliseconds limit);
 
  private:
+  // The store file, behind its lock file.
+  bool TryHold() override { return lock_->TryHold(); }
+  void AskHolderToLetGo() override { lock_->AskHolderToLetGo(); }
+  void LetGo() override { lock_->LetGo(); }
+  std::string Name() const override { return lock_->Name(); }
   std::unique_ptr<PreferenceStore> OpenForPlay() override;
   std::unique_ptr<PreferenceStore> OpenForLook() override;
+  std::unique_ptr<PreferenceStore> KeepInMemory(const PreferenceStore& current) override {
+    return CopyToMemory(current);
+  }
   std::unique_ptr<PreferenceStore> WithWrites(std::unique_ptr<PreferenceStore> store) const;
 
   std::filesystem::path file_;
@@ -49,7 +56,6 @@ class DesktopStoreClaim final : private StoreOpener {
   Runtime& runtime_;
   ThreadMailbox& mailbox_;
   std::unique_ptr<StoreLockFile> lock_;
-  std::unique_ptr<StoreClaim> claim_;
 };
 
 // Writes `writes` into `store`, in order.

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/store_claim.h"
+#include "platform/core/event.h"
 #include "platform/core/thread_mailbox.h"
 
 namespace zorvane {
@@ -25,7 +25,7 @@ namespace zorvane {
 // leads to, past any link, so every way of naming one store finds one lock.
 std::filesystem::path StoreLockPath(const std::filesystem::path& store);
 
-class StoreLockFile final : public StoreLock {
+class StoreLockFile {
  public:
   // The lock of the store at `store`, made if need be, its changes posted to
   // `mailbox` (which must outlive it). nullptr with the reason in `why` when
@@ -33,15 +33,24 @@ class StoreLockFile final : public StoreLock {
   // regular file, or it can be neither made nor opened.
   static std::unique_ptr<StoreLockFile> Open(const std::filesystem::path& store, ThreadMailbox& mailbox,
                                              std::string* why);
-  ~StoreLockFile() override;
+  ~StoreLockFile();
   StoreLockFile(const StoreLockFile&) = delete;
   StoreLockFile& operator=(const StoreLockFile&) = delete;
 
-  bool TryHold() override;
-  void AskHolderToLetGo() override;
-  void LetGo() override;
-  std::string Name() const override;
+  // Whether this game holds the lock now, taking it if it is free.
+  bool TryHold();
+  // Tells the game that holds the lock that this one wants it.
+  void AskHolderToLetGo();
+  // Gives the lock up; another game may take it at once.
+  void LetGo();
+  // The store, for the log.
+  std::string Name() const;
   bool Held() const { return held_; }
+
+  // On the game's thread, through the mailbox: another game asked for the
+  // lock this game holds; the lock may have come free (worth another TryHold).
+  Event<> OnAskedToLetGo;
+  Event<> OnMayBeFree;
 
  private:
   StoreLockFile(std::filesystem::path path, int fd, bool writable);

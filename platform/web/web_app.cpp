@@ -167,10 +167,8 @@ std::unique_ptr<WebApp> WebApp::Create(const WebAppOptions& o, std::string* erro
   if (!app->renderer_) return fail("The game could not start its drawing (the browser's console says why).");
   app->pictureDefaults_ = app->renderer_->Defaults();
   app->runtime_ = std::make_unique<Runtime>(app->clock_, app->prefs_, app->utc_, app->display_, o.seed);
-  app->lock_ = std::make_unique<WebStoreLock>();
-  app->claim_ = std::make_unique<StoreClaim>(app->prefs_, *app->lock_, *app->lock_, app->runtime_->Scenes());
-  app->claim_->Begin();
-  app->runtime_->SetClaim(app->claim_.get());
+  app->runtime_->Claim().Share(app->prefs_, app->lock_, app->runtime_->Scenes());
+  app->runtime_->Claim().Begin();
   app->shell_ = std::make_unique<FrameShell>(*app->runtime_);
   Haptics::SetInstance(&app->haptics_);
   WebApp* self = app.get();
@@ -183,9 +181,6 @@ std::unique_ptr<WebApp> WebApp::Create(const WebAppOptions& o, std::string* erro
 WebApp::~WebApp() {
   Haptics::SetInstance(nullptr);
   if (runtime_) runtime_->Scenes().UnloadAll();
-  if (runtime_) runtime_->SetClaim(nullptr);
-  claim_.reset();
-  lock_.reset();
   shell_.reset();
   runtime_.reset();
   renderer_.reset();

@@ -123,8 +123,7 @@ class WebApp {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<FrameShell> shell_;
-  std::unique_ptr<WebStoreLock> lock_;
-  std::unique_ptr<StoreClaim> claim_;
+  WebStoreLock lock_;
   PictureTracker pictures_;
   WebPointer pointer_;
   CanvasMetrics metrics_;

@@ -67,9 +67,10 @@ mergeInto(LibraryManager.library, {
   // with 0 alone, whether this page holds it.
   zorvane_web_claim__deps: ['$ZorvaneClaim'],
   zorvane_web_claim: function(what) {
-    if (what == 1) ZorvaneClaim.take();
-    if (what == 2) ZorvaneClaim.letGo();
-    return ZorvaneClaim.held;
+    var C = ZorvaneClaim;
+    if (what == 1) C.take();
+    if (what == 2) C.letGo();
+    return C.held;
   },
   zorvane_web_claim_watch__deps: ['$ZorvaneClaim'],
   zorvane_web_claim_watch: function(callback, userData) {

@@ -32,12 +32,16 @@ std::unique_ptr<PreferenceStore> WebStoreLock::OpenForPlay() {
   return OpenItemPreferenceStore(MakeLocalStorageItems());
 }
 
-// Through the vtable (the class is not final), so the storage's reading stays in one place.
+// Through the vtable (the class is not final), so that the storage is read in one place.
 std::unique_ptr<PreferenceStore> WebStoreLock::OpenForLook() { return CopyToMemory(*OpenForPlay()); }
 
+std::unique_ptr<PreferenceStore> WebStoreLock::KeepInMemory(const PreferenceStore& current) {
+  return CopyToMemory(current);
+}
+
 void WebStoreLock::Heard(int what) {
-  if (what == 1) OnAskedToLetGo.Raise();
-  if (what == 2) OnMayBeFree.Raise();
+  if (what == 1) TellAsked();
+  if (what == 2) TellMayBeFree();
 }
 
 }  // namespace zorvane

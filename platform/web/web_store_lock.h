@@ -11,7 +11,7 @@
 
 namespace zorvane {
 
-class WebStoreLock : public StoreLock, public StoreOpener {
+class WebStoreLock : public SharedStorage {
  public:
   // The page has settled who holds the lock before the program starts.
   WebStoreLock();
@@ -20,13 +20,14 @@ class WebStoreLock : public StoreLock, public StoreOpener {
   WebStoreLock& operator=(const WebStoreLock&) = delete;
 
   // The page takes the lock from the page that holds it (the browser tells
-  // that one at once); it comes a moment later, when OnMayBeFree says so.
+  // that one at once); it comes a moment later, when the claim is told.
   bool TryHold() override;
   void AskHolderToLetGo() override;
   void LetGo() override;
   std::string Name() const override { return "storage"; }
   std::unique_ptr<PreferenceStore> OpenForPlay() override;
   std::unique_ptr<PreferenceStore> OpenForLook() override;
+  std::unique_ptr<PreferenceStore> KeepInMemory(const PreferenceStore& current) override;
 
   // From the page: 1, another page took the store from this one (which lets
   // it go as though asked); 2, the store came to this page.

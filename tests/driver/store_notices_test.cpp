@@ -29,21 +29,19 @@
 namespace zorvane {
 namespace {
 
-// A lock the test frees and takes, and what was asked of it.
-class FakeLock final : public StoreLock {
+// A storage whose lock the test frees and takes, counting what was asked of
+// it; it opens stores in memory.
+class FakeStorage final : public SharedStorage {
  public:
   bool TryHold() override { return held = held || free; }
   void AskHolderToLetGo() override { ++asks; }
   void LetGo() override { held = false; }
   std::string Name() const override { return "the test's store"; }
-  bool free = false, held = false;
-  int asks = 0;
-};
-
-class MemoryOpener final : public StoreOpener {
- public:
   std::unique_ptr<PreferenceStore> OpenForPlay() override { return MakeMemoryPreferenceStore(); }
   std::unique_ptr<PreferenceStore> OpenForLook() override { return MakeMemoryPreferenceStore(); }
+  std::unique_ptr<PreferenceStore> KeepInMemory(const PreferenceStore&) override { return MakeMemoryPreferenceStore(); }
+  bool free = false, held = false;
+  int asks = 0;
 };
 
 // A store in memory whose trouble the test sets.
@@ -81,8 +79,8 @@ class Notices {
     lock_.free = playing;
     store_.SetInt("v1.0-tutorial", 1);
     Runtime& rt = platform_.GetRuntime();
-    claim_.Begin();
-    rt.SetClaim(&claim_);
+    rt.Claim().Share(claimed_, lock_, rt.Scenes());
+    rt.Claim().Begin();
     RegisterScenes(rt.Scenes());
     rt.Scenes().LoadScene(scene);
     shell_ = std::make_unique<FrameShell>(rt);
@@ -91,7 +89,7 @@ class Notices {
   }
   ~Notices() {
     platform_.GetRuntime().Scenes().UnloadAll();
-    platform_.GetRuntime().SetClaim(nullptr);
+    platform_.GetRuntime().Claim().Unshare();
   }
 
   Runtime& Rt() { return platform_.GetRuntime(); }
@@ -133,7 +131,7 @@ class Notices {
   }
 
   TroubledStore store_;
-  FakeLock lock_;
+  FakeStorage lock_;
 
  private:
   static HeadlessOptions Options(Screen screen, PreferenceStore* store) {
@@ -145,14 +143,9 @@ class Notices {
   }
   Screen screen_;
   HeadlessPlatform platform_;
+  // The store the runtime's claim shares, of its own.
   ClaimedStore claimed_;
-  MemoryOpener opener_;
 
- public:
-  // The claim the scenes show, on a store of its own.
-  StoreClaim claim_{claimed_, lock_, opener_, platform_.GetRuntime().Scenes()};
-
- private:
   std::unique_ptr<FrameShell> shell_;
   std::vector<UiElementState> ui_;
 };
@@ -169,7 +162,7 @@ TEST_P(StoreNotices, TheOverlayFollowsTheClaimTakesEveryTouchAndHoldsTheKeysOff)
   Notices n(GetParam(), {1080, 2340});
   auto expectShown = [&](ClaimState state) {
     SCOPED_TRACE(ClaimStateName(state));
-    ASSERT_EQ(n.claim_.State(), state);
+    ASSERT_EQ(n.Rt().Claim().State(), state);
     const UiElementState* text = n.Element("OpenElsewhereText");
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->active);
@@ -199,21 +192,21 @@ TEST_P(StoreNotices, TheOverlayFollowsTheClaimTakesEveryTouchAndHoldsTheKeysOff)
 
   // The other game lets go: the scene starts again, on a store this game plays.
   n.lock_.free = true;
-  n.lock_.OnMayBeFree.Raise();
+  n.lock_.TellMayBeFree();
   n.Rt().RunFor(0.5);
-  EXPECT_EQ(n.claim_.State(), ClaimState::Playing);
+  EXPECT_EQ(n.Rt().Claim().State(), ClaimState::Playing);
   EXPECT_FALSE(n.Shows("OpenElsewhereText"));
   EXPECT_FALSE(n.Rt().Keys().HeldOff());
 
   // Taken over, mid-scene: the overlay comes, and Play here takes the store back.
   n.lock_.free = false;
-  n.lock_.OnAskedToLetGo.Raise();
+  n.lock_.TellAsked();
   n.Rt().RunFrame();
   expectShown(ClaimState::TakenOver);
   n.lock_.free = true;
   tapPlayHere();
   n.Rt().RunFor(0.5);
-  EXPECT_EQ(n.claim_.State(), ClaimState::Playing);
+  EXPECT_EQ(n.Rt().Claim().State(), ClaimState::Playing);
   EXPECT_FALSE(n.Shows("OpenElsewhereText"));
   EXPECT_FALSE(n.Rt().Keys().HeldOff());
 }
@@ -257,7 +250,7 @@ TEST(StoreNoticesKeys, AKeyUnderTheOverlayDoesNotReachTheBoard) {
   EXPECT_EQ(n.Rt().Scenes().ActiveSceneName(), "EasyScene") << "Escape led back to the menu under the overlay";
   // Once the game plays here again, the same key does.
   n.lock_.free = true;
-  n.claim_.PlayHere();
+  n.Rt().Claim().PlayHere();
   n.Rt().RunFor(0.5);
   n.Rt().Keys().Deliver({"Escape", true});
   n.Rt().Keys().Deliver({"Escape", false});

@@ -16,26 +16,6 @@
 namespace zorvane {
 namespace {
 
-// A lock whose holder the test decides, and what the claim did to it.
-class FakeLock final : public StoreLock {
- public:
-  bool TryHold() override {
-    ++tries;
-    if (free) held = true;
-    return held;
-  }
-  void AskHolderToLetGo() override { ++asks; }
-  void LetGo() override {
-    held = false;
-    ++letGo;
-  }
-  std::string Name() const override { return "the fake store"; }
-
-  bool free = true;
-  bool held = false;
-  int tries = 0, asks = 0, letGo = 0;
-};
-
 // A store in memory that can say it is in trouble and counts its Finish.
 class FakeStore final : public PreferenceStore {
  public:
@@ -65,9 +45,21 @@ class FakeStore final : public PreferenceStore {
   std::unique_ptr<PreferenceStore> values_ = MakeMemoryPreferenceStore();
 };
 
-// Opens the file afresh (numbered) or a look at it, counting each.
-class FakeOpener final : public StoreOpener {
+// A storage whose lock's holder the test decides: it opens the file afresh
+// (numbered) or a look at it, and counts what the claim did to it.
+class FakeStorage final : public SharedStorage {
  public:
+  bool TryHold() override {
+    ++tries;
+    if (free) held = true;
+    return held;
+  }
+  void AskHolderToLetGo() override { ++asks; }
+  void LetGo() override {
+    held = false;
+    ++letGo;
+  }
+  std::string Name() const override { return "the fake store"; }
   std::unique_ptr<PreferenceStore> OpenForPlay() override {
     ++opened;
     return std::make_unique<FakeStore>("file " + std::to_string(opened), &finishes);
@@ -76,6 +68,13 @@ class FakeOpener final : public StoreOpener {
     ++looked;
     return std::make_unique<FakeStore>("look", &finishes);
   }
+  std::unique_ptr<PreferenceStore> KeepInMemory(const PreferenceStore& current) override {
+    return CopyToMemory(current);
+  }
+
+  bool free = true;
+  bool held = false;
+  int tries = 0, asks = 0, letGo = 0;
   int opened = 0, looked = 0, finishes = 0;
 };
 
@@ -83,7 +82,8 @@ class Claim : public ::testing::Test {
  protected:
   void SetUp() override {
     platform_.GetRuntime().Scenes().Register("Shown", [](Scene&) {});
-    claim_ = std::make_unique<StoreClaim>(store_, lock_, opener_, platform_.GetRuntime().Scenes());
+    claim_ = std::make_unique<StoreClaim>();
+    claim_->Share(store_, lock_, platform_.GetRuntime().Scenes());
     changed_ = claim_->OnStateChanged.Subscribe([this] { states_.push_back(claim_->State()); });
   }
 
@@ -98,14 +98,13 @@ class Claim : public ::testing::Test {
 
   HeadlessPlatform platform_;
   ClaimedStore store_;
-  FakeLock lock_;
-  FakeOpener opener_;
+  FakeStorage lock_;
   std::unique_ptr<StoreClaim> claim_;
   std::vector<ClaimState> states_;
   Subscription changed_;
-  int& opened_ = opener_.opened;
-  int& looked_ = opener_.looked;
-  int& finishes_ = opener_.finishes;
+  int& opened_ = lock_.opened;
+  int& looked_ = lock_.looked;
+  int& finishes_ = lock_.finishes;
   int loads_ = 0;
 };
 
@@ -124,8 +123,8 @@ TEST_F(Claim, AStoreAnotherGameHoldsIsOnlyLookedAt) {
   EXPECT_EQ(Origin(), "look");
   EXPECT_EQ(opened_, 0) << "the file was opened for play while another game held it";
   // Lock events that are not for it change nothing.
-  lock_.OnMayBeFree.Raise();
-  lock_.OnAskedToLetGo.Raise();
+  lock_.TellMayBeFree();
+  lock_.TellAsked();
   EXPECT_EQ(claim_->State(), ClaimState::OpenElsewhere);
   EXPECT_EQ(lock_.letGo, 0);
 }
@@ -139,12 +138,12 @@ TEST_F(Claim, PlayHereAsksTheHolderAndTakesTheStoreOnceItIsFree) {
   EXPECT_EQ(claim_->State(), ClaimState::TakingOver);
   EXPECT_EQ(lock_.asks, 1);
   // A word that the lock is still held changes nothing.
-  lock_.OnMayBeFree.Raise();
+  lock_.TellMayBeFree();
   EXPECT_EQ(claim_->State(), ClaimState::TakingOver);
   EXPECT_EQ(opened_, 0);
 
   lock_.free = true;
-  lock_.OnMayBeFree.Raise();
+  lock_.TellMayBeFree();
   EXPECT_EQ(claim_->State(), ClaimState::Playing);
   EXPECT_EQ(opened_, 1);
   // The scene that showed the look plays on it to its end; the one that
@@ -172,7 +171,7 @@ TEST_F(Claim, PlayHereOnAStoreThatCameFreeTakesItAtOnce) {
 TEST_F(Claim, AskedToLetGoItSavesStopsWritingAndCanTakeItBack) {
   BeginShowing();
   store_.SetString("moves", "ten");
-  lock_.OnAskedToLetGo.Raise();
+  lock_.TellAsked();
   EXPECT_EQ(finishes_, 1) << "the game let go without writing what it held";
   EXPECT_EQ(lock_.letGo, 1);
   EXPECT_EQ(claim_->State(), ClaimState::TakenOver);
@@ -188,7 +187,7 @@ TEST_F(Claim, AskedToLetGoItSavesStopsWritingAndCanTakeItBack) {
   claim_->PlayHere();
   EXPECT_EQ(claim_->State(), ClaimState::TakingOver);
   lock_.free = true;
-  lock_.OnMayBeFree.Raise();
+  lock_.TellMayBeFree();
   platform_.GetRuntime().RunFrame();
   EXPECT_EQ(claim_->State(), ClaimState::Playing);
   EXPECT_EQ(Origin(), "file 2");
