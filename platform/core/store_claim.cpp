@@ -72,9 +72,10 @@ void StoreClaim::PlayHere() {
     ReadAfresh();
     return;
   }
-  // Asked again on a second press: a game that missed the first word hears this one.
-  lock_->AskHolderToLetGo();
+  // Asked again on a second press: a game that missed the first word hears
+  // this one. The answer may come before the ask returns.
   SetState(ClaimState::TakingOver);
+  lock_->AskHolderToLetGo();
 }
 
 void StoreClaim::MayBeFree() {
