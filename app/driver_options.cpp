@@ -45,6 +45,8 @@ constexpr const char* kUsage =
     "                       ('locale -a' lists them; default: C headless, the system's in the window)\n"
     "  --reduced-motion     less motion: the board neither shakes nor pops, the scan does not flicker\n"
     "                       and the glow's flash is soft (default: as the system asks, where it can say)\n"
+    "  --real-time          a headless run's frames keep to the wall clock, as the window's do\n"
+    "                       (SIGTERM or SIGINT end a headless run as its time running out would)\n"
     "  --help               show this\n"
     "exit status: 0 done; 1 a dump, screenshot or recording could not be written, or no way to draw;\n"
     "  2 bad use (nothing is written then); 3 some of the run's preference changes could not be saved\n"
@@ -233,6 +235,10 @@ struct Parser {
     }
     if (flag == "--reduced-motion") {
       o.reducedMotion = true;
+      return true;
+    }
+    if (flag == "--real-time") {
+      o.realTime = true;
       return true;
     }
     if (flag == "--scene") {

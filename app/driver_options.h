@@ -61,6 +61,9 @@ struct DriverOptions {
   bool utcGiven = false;  // either flag
   // --reduced-motion: less motion, as a player's system setting asks for it.
   bool reducedMotion = false;
+  // --real-time: a headless run's frames keep to the wall clock, as the
+  // window's do, for a run that meets another game on its store.
+  bool realTime = false;
 };
 
 // The window's size, in screen coordinates, when --screen is not given.

@@ -7,11 +7,14 @@
 #include "app/driver_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -25,7 +28,9 @@
 #include "app/run_length.h"
 #include "app/scene_load_log.h"
 #include "app/screenshots.h"
+#include "app/stop_signals.h"
 #include "app/window_run.h"
+#include "platform/core/claimed_store.h"
 #include "platform/core/decimal_text.h"
 #include "platform/core/frame_shell.h"
 #include "platform/core/log.h"
@@ -34,15 +39,21 @@
 #include "platform/core/quoted.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/core/thread_mailbox.h"
 #include "platform/core/ui.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/render/renderer.h"
 #include "platform/sdl/gl_context.h"
+#include "platform/sqlite/desktop_store_claim.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "scenes/scene_list.h"
 
 namespace zorvane {
 namespace {
+
+// How long a headless run waits for another game to let the store go after
+// its Play here; a game that takes longer is stuck.
+constexpr std::chrono::milliseconds TAKE_OVER_WAIT{10000};
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "zorvane: %s\n", message.c_str());
@@ -57,16 +68,6 @@ std::vector<std::string> SceneNames(const std::function<void(SceneManager&)>& re
   std::vector<std::string> names;
   for (int i = 0; i < scenes.SceneCount(); ++i) names.push_back(scenes.NameAt(i));
   return names;
-}
-
-void ApplyPrefWrites(PreferenceStore& store, const std::vector<PrefEntry>& writes) {
-  for (const PrefEntry& w : writes) {
-    if (const int* n = std::get_if<int>(&w.value)) {
-      store.SetInt(w.key, *n);
-    } else {
-      store.SetString(w.key, std::get<std::string>(w.value));
-    }
-  }
 }
 
 // Feeds replay events to the active scene at the start of their frames.
@@ -161,6 +162,8 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     return Refuse("--dump-layout and --dump-state need --headless");
   if (!o.headless && o.utcGiven)
     return Refuse("--utc and --utc-jump need --headless (the window keeps the device's own clock)");
+  if (!o.headless && o.realTime)
+    return Refuse("--real-time needs --headless (the window keeps to the clock already)");
   if (o.headless && !o.recordPath.empty())
     return Refuse("--record needs the window, whose real input it records (leave out --headless)");
 
@@ -243,20 +246,20 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     }
   }
 
-  // The store outlives the platform that reads it. Once it is open, a name
-  // such as /dev/fd/3 leads into it, which no check before the run could
-  // see; every write looks again.
-  std::unique_ptr<PreferenceStore> store =
-      o.prefsPath.empty() ? MakeMemoryPreferenceStore() : OpenSqlitePreferenceStore(o.prefsPath);
+  // The store outlives the platform that reads it; what it holds comes once
+  // the platform is up. The mailbox outlives the lock whose watch posts to it.
+  ClaimedStore store;
+  ThreadMailbox mailbox;
+  // Once the store is open, a name such as /dev/fd/3 leads into it, which no
+  // check before the run could see; every write looks again.
   const std::vector<KeptFile> kept = StoreFiles(o.prefsPath);
-  ApplyPrefWrites(*store, o.prefWrites);
 
   HeadlessOptions ho;
   ho.framesPerSecond = o.fps;
   ho.seed = o.seed;
   ho.screenWidth = o.screenWidth;
   ho.screenHeight = o.screenHeight;
-  ho.prefs = store.get();
+  ho.prefs = &store;
   if (!o.locale.empty()) ho.locale = o.locale;
   ho.utcStart = o.utcStart;
   for (const UtcJumpRequest& jump : o.utcJumps)
@@ -264,6 +267,17 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
   HeadlessPlatform platform(ho);
   platform.GetDisplay().SetReducedMotion(o.reducedMotion);
   Runtime& rt = platform.GetRuntime();
+  // Another game's words reach this one at a frame's start, before its input.
+  const Subscription posted = rt.OnFrameBegin.Subscribe([&mailbox] { mailbox.RunPosted(); });
+  // A store file is shared with any other game on it; it goes before the
+  // platform, whose scene shows it.
+  std::optional<DesktopStoreClaim> claim;
+  if (o.prefsPath.empty()) {
+    store.Replace(MakeMemoryPreferenceStore());
+    ApplyPrefWrites(store, o.prefWrites);
+  } else {
+    claim.emplace(store, o.prefsPath, o.prefWrites, rt, mailbox);
+  }
   registerScenes(rt.Scenes());
   const SceneLoadLog sceneLoads(rt);
   rt.Scenes().LoadScene(sceneName);
@@ -297,8 +311,13 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     ReplayFeed feed(rt, shell, std::move(events));
     const Nanos end = SecondsToNanos(seconds);
     bool layoutWritten = false;
+    EndRunOnSignals();
+    const std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
     do {
       rt.RunFrame();
+      // Game time stands still while another game hands the store over.
+      if (claim) claim->WaitWhileTakingOver(TAKE_OVER_WAIT);
+      if (o.realTime) std::this_thread::sleep_until(wallStart + std::chrono::nanoseconds(rt.Time().now));
       feed.FrameEnded();
       if (feed.StartedUp() && !layoutWritten) {
         layoutWritten = true;
@@ -312,7 +331,7 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
           }
         }
       }
-    } while (!feed.StartedUp() || rt.Time().now < end);
+    } while ((!feed.StartedUp() || rt.Time().now < end) && !RunEndRequested());
 
     if (status == 0) {
       LogInfo("ran ", rt.FrameCount(), " frames (", rt.Now(), " s of game time, ", pictures.FramesDrawn(),
@@ -331,8 +350,9 @@ int RunDriver(const DriverOptions& o, const std::function<void(SceneManager&)>& 
     }
   }
   rt.OnRender.Unsubscribe(drawn);
+  rt.OnFrameBegin.Unsubscribe(posted);
   if (shots.Failed()) status = 1;
-  if (!store->Finish()) status = EXIT_PREFS_NOT_SAVED;
+  if (!store.Finish()) status = EXIT_PREFS_NOT_SAVED;
   return status;
 }
 

@@ -15,7 +15,9 @@ constexpr std::string_view kNames[] = {
     // The timer, the records and the board choice.
     "ElapsedTimeText", "PersonalBestText", "Ao5Text", "Ao12Text", "HoldFill", "EasyButton", "HardButton", "BackButton",
     // The tutorial's line of text, and the list of keys.
-    "TutorialText", "KeysHelp"};
+    "TutorialText", "KeysHelp",
+    // Another game on the store, and progress the store cannot keep.
+    "OpenElsewhereText", "PlayHereButton", "StoreTroubleText"};
 
 }  // namespace
 

@@ -17,15 +17,12 @@
 #include "platform/sdl/desktop_motion.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/core/claimed_store.h"
+#include "platform/sqlite/desktop_store_claim.h"
 #include "platform/sqlite/sqlite_prefs.h"
 
 namespace zorvane {
 namespace {
-
-std::unique_ptr<PreferenceStore> OpenStore(const DriverOptions& o) {
-  // Without a home folder the store says so, and lives in memory.
-  return OpenSqlitePreferenceStore(!o.prefsPath.empty() ? std::filesystem::path(o.prefsPath) : DefaultPreferencePath());
-}
 
 PointerAction ActionOf(PointerPhase phase) {
   switch (phase) {
@@ -40,21 +37,14 @@ PointerAction ActionOf(PointerPhase phase) {
 
 int RunWindow(const DriverOptions& o, const std::string& sceneName,
               const std::function<void(SceneManager&)>& registerScenes) {
-  // The store outlives the app that plays on it.
-  std::unique_ptr<PreferenceStore> store = OpenStore(o);
-  for (const PrefEntry& w : o.prefWrites) {
-    if (const int* n = std::get_if<int>(&w.value)) {
-      store->SetInt(w.key, *n);
-    } else {
-      store->SetString(w.key, std::get<std::string>(w.value));
-    }
-  }
-
+  // The store outlives the app that plays on it; what it holds comes once
+  // the app is up, so a game with no window opens no store.
+  ClaimedStore store;
   SdlAppOptions ao;
   ao.windowWidth = o.screenGiven ? o.screenWidth : DEFAULT_WINDOW_WIDTH;
   ao.windowHeight = o.screenGiven ? o.screenHeight : DEFAULT_WINDOW_HEIGHT;
   ao.seed = o.seed;
-  ao.prefs = store.get();
+  ao.prefs = &store;
   ao.render.assetsFolder = FindAssetsFolder();
   ao.locale = o.locale;
   std::string why;
@@ -64,7 +54,18 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
                  "zorvane: cannot open the game's window: %s\n"
                  "zorvane: without a display, run with --headless (or set SDL_VIDEODRIVER=offscreen)\n",
                  why.c_str());
-    return store->Finish() ? 1 : EXIT_PREFS_NOT_SAVED;
+    return 1;
+  }
+  // The player's store, shared with any other game on it; it goes before
+  // the app, whose scene shows it.
+  const std::filesystem::path storePath = o.prefsPath.empty() ? DefaultPreferencePath() : std::filesystem::path(o.prefsPath);
+  std::optional<DesktopStoreClaim> claim;
+  if (storePath.empty()) {
+    // Without a home folder the store says so, and lives in memory.
+    store.Replace(OpenSqlitePreferenceStore(storePath));
+    ApplyPrefWrites(store, o.prefWrites);
+  } else {
+    claim.emplace(store, storePath, o.prefWrites, app->GetRuntime(), app->Mailbox());
   }
   Runtime& rt = app->GetRuntime();
   Display& display = app->GetDisplay();
@@ -173,7 +174,7 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
     LogError("--record: could not write all of ", Quoted(recorder->Path()));
     status = 1;
   }
-  if (!store->Finish()) status = EXIT_PREFS_NOT_SAVED;
+  if (!store.Finish()) status = EXIT_PREFS_NOT_SAVED;
   return status;
 }
 

@@ -34,6 +34,7 @@
 #include "scenes/scene_assets.h"
 #include "scenes/settings_panel.h"
 #include "scenes/start_overlay.h"
+#include "scenes/store_notices.h"
 #include "scenes/timer_display.h"
 #include "scenes/tutorial_display.h"
 
@@ -317,6 +318,8 @@ BoardScript& BuildBoardScene(Scene& scene, const BoardSceneSettings& settings) {
   // The way back to the menu closes the same cover again; the board is left
   // as the way back starts, so a finger still on it lets go there.
   BuildBackButton(scene, *fade.FadeImage).OnLeaving.Subscribe([&board] { board.Leave(); });
+  // Over all of it, whatever another game does to the store.
+  BuildStoreNotices(view.Owner(), BOARD_TROUBLE_FROM_TOP);
 
   board.LrChain = board.Chains[static_cast<size_t>(geometry.lrChain)];
   board.TlbrChain = board.Chains[static_cast<size_t>(geometry.tlbrChain)];

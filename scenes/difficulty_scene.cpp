@@ -15,6 +15,7 @@
 #include "platform/core/rotation.h"
 #include "platform/core/ui.h"
 #include "scenes/board_scene.h"
+#include "scenes/store_notices.h"
 #include "scenes/ui_elements.h"
 
 namespace zorvane {
@@ -121,6 +122,7 @@ void BuildDifficultyScene(Scene& scene) {
   script.MenuPivot = &menu;
   script.MoveTarget = &moveTarget;
   script.FadeImage = &coverImage;
+  BuildStoreNotices(canvas, MENU_TROUBLE_FROM_TOP);
 }
 
 }  // namespace zorvane

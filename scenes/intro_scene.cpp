@@ -17,6 +17,7 @@
 #include "platform/core/rotation.h"
 #include "platform/core/ui.h"
 #include "presentation/sound_bank.h"
+#include "scenes/store_notices.h"
 #include "scenes/ui_elements.h"
 
 namespace zorvane {
@@ -165,6 +166,7 @@ void BuildIntroScene(Scene& scene) {
   animator.BindProperty("Logo.scale", [&logo](float v) { logo.SetLocalScale(glm::vec3(v, v, 1)); });
   animator.BindProperty("Name.alpha", [&nameText](float v) { nameText.color.a = v; });
   animator.BindProperty("Name.y", [&name](float v) { name.SetLocalPosition({0, v, 0}); });
+  BuildStoreNotices(canvas, MENU_TROUBLE_FROM_TOP);
 }
 
 }  // namespace zorvane

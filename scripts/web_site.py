@@ -18,6 +18,7 @@ import sys
 import tempfile
 
 ICON_SIZES = (192, 512)
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def copy_if_changed(src, dst):
@@ -50,24 +51,23 @@ def without_comments(script):
 
 
 def page_script(path):
-    """A page script as the player downloads it before the first frame: with
-    short local names and nothing else (web_shorten_js.cjs, as for the
-    runtime's script), or, where node or its parser is missing, without its
-    whole-line comments and indentation."""
+    """A page script as the player downloads it, before the first frame: with
+    short local names and no spaces (web_shorten_js.cjs), or, where node or its
+    parser is missing, without its comments and indentation."""
     with open(path, encoding='utf-8') as f:
-        script = f.read()
+        text = f.read()
     if shutil.which('node'):
         with tempfile.TemporaryDirectory(prefix='zorvane-page-') as scratch:
             short = os.path.join(scratch, os.path.basename(path))
             env = dict(os.environ, NODE_PATH=os.environ.get('NODE_PATH', '/usr/share/nodejs'))
-            result = subprocess.run(['node', os.path.join(os.path.dirname(os.path.abspath(__file__)), 'web_shorten_js.cjs'),
-                                     path, short], env=env, capture_output=True, text=True)
+            result = subprocess.run(['node', os.path.join(HERE, 'web_shorten_js.cjs'), path, short], env=env,
+                                    capture_output=True, text=True)
             if result.returncode == 0:
                 with open(short, encoding='utf-8') as f:
                     return f.read()
             print('web_site: warning: %s keeps its long names (%s)' %
-                  (os.path.basename(path), (result.stderr.strip().splitlines() or ['no reason given'])[-1]))
-    return without_comments(script)
+                  (os.path.basename(path), (result.stderr.strip().splitlines() or ['?'])[-1]), file=sys.stderr)
+    return without_comments(text)
 
 
 def draw_icons(game, out):
@@ -138,6 +138,9 @@ def main():
         sys.exit('web_site: give --game or --icons for the manifest icons')
 
     files = ['index.html', 'page.js', 'manifest.webmanifest', 'zorvane.js', 'zorvane.wasm', 'assets.json']
+    # What a browser without Web Locks fetches to settle which page plays on the storage.
+    if os.path.exists(os.path.join(args.out, 'claim_fallback.js')):
+        files.append('claim_fallback.js')
     # The program's second part, when the build cut it in two (web_split.py).
     if os.path.exists(os.path.join(args.out, 'zorvane.deferred.wasm')):
         files.append('zorvane.deferred.wasm')

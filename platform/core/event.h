@@ -87,4 +87,22 @@ class Event {
   int depth_ = 0;
 };
 
+// Handlers that call one method of one object, and handlers that pass an
+// event on. Every one of them is of one type, whatever the class: each type
+// of handler costs the browser's first download its name and code.
+inline std::function<void()> BoundHandler(void* object, void (*call)(void*)) {
+  return [object, call] { call(object); };
+}
+
+// Calling<&Class::Method>(object): a handler that calls object.Method().
+template <auto Method, typename T>
+std::function<void()> Calling(T& object) {
+  return BoundHandler(&object, [](void* o) { (static_cast<T*>(o)->*Method)(); });
+}
+
+// A handler that raises `to`, for an event passed on from one object to another.
+inline std::function<void()> Raising(Event<>& to) {
+  return BoundHandler(&to, [](void* e) { static_cast<Event<>*>(e)->Raise(); });
+}
+
 }  // namespace zorvane

@@ -6,7 +6,7 @@
 namespace zorvane {
 
 void Keyboard::Deliver(const KeyInput& key) {
-  if (key.name.empty()) return;
+  if (key.name.empty() || heldOff_) return;
   const auto it = down_.find(key.name);
   if (key.down) {
     if (it != down_.end()) return;
@@ -23,6 +23,12 @@ bool Keyboard::IsDown(std::string_view name) const { return down_.find(name) != 
 void Keyboard::ReleaseAll() {
   const std::vector<std::string> held = Held();
   for (const std::string& name : held) Deliver({name, false});
+}
+
+void Keyboard::SetHeldOff(bool heldOff) {
+  if (heldOff == heldOff_) return;
+  if (heldOff) ReleaseAll();
+  heldOff_ = heldOff;
 }
 
 }  // namespace zorvane

@@ -27,11 +27,17 @@ class Keyboard {
   std::vector<std::string> Held() const { return {down_.begin(), down_.end()}; }
   // Forgets every key held (the window lost the focus).
   void ReleaseAll();
+  // While held off (something lies over the whole game), no key reaches the
+  // game: the keys down are told released at once, and keys pressed
+  // meanwhile are never told, nor their releases.
+  void SetHeldOff(bool heldOff);
+  bool HeldOff() const { return heldOff_; }
 
   Event<KeyInput> OnKey;
 
  private:
   std::set<std::string, std::less<>> down_;
+  bool heldOff_ = false;
 };
 
 }  // namespace zorvane

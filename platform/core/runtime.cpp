@@ -8,7 +8,10 @@ namespace zorvane {
 Runtime::Runtime(FrameClock& clock, PreferenceStore& prefs, UtcClock& utc, Display& display, uint64_t seed)
     : clock_(clock), prefs_(prefs), utc_(utc), display_(display), random_(seed) {}
 
-Runtime::~Runtime() { scenes_.UnloadAll(); }
+Runtime::~Runtime() {
+  scenes_.UnloadAll();
+  claim_.Unshare();
+}
 
 void Runtime::SetDecimalSeparator(std::string_view separator) {
   decimalSeparator_ = UsableDecimalSeparator(separator);

@@ -30,6 +30,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/sequence.h"
+#include "platform/core/store_claim.h"
 
 namespace zorvane {
 
@@ -73,6 +74,10 @@ class Runtime {
   // The keys the back end delivers, at the start of a frame as pointer input is.
   Keyboard& Keys() { return keys_; }
 
+  // Whether this game plays on its store or another game does: the game's
+  // alone unless the back end shares it (StoreClaim::Share).
+  StoreClaim& Claim() { return claim_; }
+
   void RunFrame();
   // Runs frames until `seconds` of game time have passed.
   void RunFor(double seconds);
@@ -92,6 +97,8 @@ class Runtime {
   FrameTime time_;
   uint64_t framesRun_ = 0;
   Keyboard keys_;
+  // Before the scenes, which show it.
+  StoreClaim claim_;
   SequenceScheduler sequences_{time_};
   DelayedCalls delayed_{time_};
   // Last, so scenes are unloaded while the scheduler and calls still exist.

@@ -209,6 +209,7 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
   // The old scene goes first, so its last acts (OnDestroy) happen before the
   // new scene's first ones (Created).
   active_.reset();
+  OnSceneArriving.Raise();
   active_ = std::move(scene);
   active_->CreatePending();
   // A copy: a handler may load or unload, and the name must outlive the scene.

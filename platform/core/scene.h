@@ -123,6 +123,10 @@ class SceneManager {
   // (plain or background load, the first of a run and every reload), once
   // its components are created and before any of them starts.
   Event<std::string> OnSceneActivated;
+  // Raised as a scene is about to become the active one: the scene before it
+  // has gone (its last acts are over) and none of the new one's components
+  // has been created yet.
+  Event<> OnSceneArriving;
 
   // Called by the frame loop after the end-of-frame sequences: builds what
   // was asked for and switches scenes.

@@ -237,17 +237,18 @@ void UiEventSystem::LayoutCanvases(Scene& scene, int screenWidth, int screenHeig
              " screen; keeping the last layout");
     return;
   }
-  const glm::vec2 size = CanvasSize(screenWidth, screenHeight);
-  for (SceneObject* canvas : RootCanvases(scene)) {
-    auto* rect = canvas->GetComponent<UiRect>();
-    if (!rect) rect = &canvas->AddComponent<UiRect>();
-    rect->size = size;
-    rect->pivot = {0, 0};
-    canvas->SetLocalPosition({0, 0, 0});
-    canvas->SetLocalRotation({1, 0, 0, 0});
-    canvas->SetLocalScale({1, 1, 1});
-    for (SceneObject* child : canvas->Children()) LayoutTree(*child);
-  }
+  for (SceneObject* canvas : RootCanvases(scene)) LayoutCanvas(*canvas, screenWidth, screenHeight);
+}
+
+void UiEventSystem::LayoutCanvas(SceneObject& canvas, int screenWidth, int screenHeight) {
+  auto* rect = canvas.GetComponent<UiRect>();
+  if (!rect) rect = &canvas.AddComponent<UiRect>();
+  rect->size = CanvasSize(screenWidth, screenHeight);
+  rect->pivot = {0, 0};
+  canvas.SetLocalPosition({0, 0, 0});
+  canvas.SetLocalRotation({1, 0, 0, 0});
+  canvas.SetLocalScale({1, 1, 1});
+  for (SceneObject* child : canvas.Children()) LayoutTree(*child);
 }
 
 SceneObject* UiEventSystem::HitTest(Scene& scene, const glm::vec2& canvasPoint) {

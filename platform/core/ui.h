@@ -165,6 +165,8 @@ class UiEventSystem {
   // Sizes every canvas of the scene to the screen (canvas units) and runs
   // their layouts.
   void LayoutCanvases(Scene& scene, int screenWidth, int screenHeight);
+  // The same for one canvas root: one made after its scene was laid out.
+  static void LayoutCanvas(SceneObject& canvas, int screenWidth, int screenHeight);
   // A screen side of zero or less counts as one pixel (LayoutCanvases itself
   // refuses such a screen and keeps the last layout).
   static glm::vec2 CanvasSize(int screenWidth, int screenHeight);

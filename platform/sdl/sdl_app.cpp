@@ -61,6 +61,18 @@ std::unique_ptr<SdlApp> SdlApp::Create(const SdlAppOptions& o, std::string* erro
   app->render_ = app->runtime_->OnRender.Subscribe([self] { self->Render(); });
   app->ApplySwapInterval();
   app->CatchQuitSignals();
+  app->wakeEvent_ = SDL_RegisterEvents(1);
+  if (app->wakeEvent_ != static_cast<uint32_t>(-1)) {
+    const uint32_t wake = app->wakeEvent_;
+    app->mailbox_.SetWake([wake] {
+      SDL_Event e{};
+      e.type = wake;
+      SDL_PushEvent(&e);
+    });
+  } else {
+    // No event to spare: the calls run at every frame's start instead.
+    app->wakeEvent_ = 0;
+  }
   return app;
 }
 
@@ -92,6 +104,7 @@ void SdlApp::ReleaseQuitSignals() {
 
 SdlApp::~SdlApp() {
   ReleaseQuitSignals();
+  mailbox_.SetWake(nullptr);
   // The scene goes while the context it is drawn with still exists.
   if (runtime_) runtime_->Scenes().UnloadAll();
   shell_.reset();
@@ -140,8 +153,13 @@ void SdlApp::FrameBegin() {
     LetGo();
     prefs_.Save();
   }
+  if (wakeEvent_ == 0) mailbox_.RunPosted();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (wakeEvent_ != 0 && e.type == wakeEvent_) {
+      mailbox_.RunPosted();
+      continue;
+    }
     if (e.type == SDL_QUIT) {
       // The window is closed, or the game was told to stop (SIGINT, SIGTERM).
       quit_ = true;

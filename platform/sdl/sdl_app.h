@@ -21,6 +21,7 @@
 #include "platform/core/picture_tracker.h"
 #include "platform/core/prefs.h"
 #include "platform/core/runtime.h"
+#include "platform/core/thread_mailbox.h"
 #include "platform/render/renderer.h"
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/sdl_pointer.h"
@@ -87,6 +88,9 @@ class SdlApp {
   // Draws the next frame whatever its picture (the window was exposed).
   void ForceDraw() { pictures_.ForceDraw(); }
   uint64_t FramesDrawn() const { return pictures_.FramesDrawn(); }
+  // Calls from the back end's other threads: each post wakes the loop with
+  // an event of its own, and the calls run as the next frame takes its events.
+  ThreadMailbox& Mailbox() { return mailbox_; }
 
  private:
   void DeliverKey(const KeyInput& key);
@@ -118,6 +122,8 @@ class SdlApp {
   SdlPointer pointer_;
   // Where an injected press is held, if one is.
   std::optional<glm::vec2> injectedHeld_;
+  ThreadMailbox mailbox_;
+  uint32_t wakeEvent_ = 0;
   bool drawn_ = false;  // this frame was drawn and is to be shown
   bool quit_ = false;
   int swapInterval_ = -1;

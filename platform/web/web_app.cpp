@@ -166,8 +166,9 @@ std::unique_ptr<WebApp> WebApp::Create(const WebAppOptions& o, std::string* erro
   app->renderer_ = MakeGlesRenderer(o.render);
   if (!app->renderer_) return fail("The game could not start its drawing (the browser's console says why).");
   app->pictureDefaults_ = app->renderer_->Defaults();
-  app->prefs_ = OpenItemPreferenceStore(MakeLocalStorageItems());
-  app->runtime_ = std::make_unique<Runtime>(app->clock_, *app->prefs_, app->utc_, app->display_, o.seed);
+  app->runtime_ = std::make_unique<Runtime>(app->clock_, app->prefs_, app->utc_, app->display_, o.seed);
+  app->runtime_->Claim().Share(app->prefs_, app->lock_, app->runtime_->Scenes());
+  app->runtime_->Claim().Begin();
   app->shell_ = std::make_unique<FrameShell>(*app->runtime_);
   Haptics::SetInstance(&app->haptics_);
   WebApp* self = app.get();
@@ -231,7 +232,7 @@ void WebApp::PageHidden() {
   QueuePointer(pointer_.Release());
   ReleaseKeys();
   DeliverQueued();
-  prefs_->Save();
+  prefs_.Save();
   OnPageHidden.Raise();
 }
 

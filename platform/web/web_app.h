@@ -5,7 +5,7 @@
 // animation frames, so nothing runs. It draws with WebGL2 through the GLES
 // renderer, only when the picture changed, into a canvas kept at its CSS
 // size times devicePixelRatio. The preference store is the page's
-// localStorage.
+// localStorage, which one page of the game plays on at a time.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/claimed_store.h"
 #include "platform/core/datetime.h"
 #include "platform/core/display.h"
 #include "platform/core/event.h"
@@ -27,6 +28,7 @@
 #include "platform/core/runtime.h"
 #include "platform/render/renderer.h"
 #include "platform/web/frame_skipper.h"
+#include "platform/web/web_store_lock.h"
 #include "platform/web/web_pointer.h"
 
 namespace zorvane {
@@ -65,7 +67,7 @@ class WebApp {
 
   Runtime& GetRuntime() { return *runtime_; }
   Display& GetDisplay() { return display_; }
-  PreferenceStore& Prefs() { return *prefs_; }
+  PreferenceStore& Prefs() { return prefs_; }
   // nullptr while the browser has taken the GPU context away.
   Renderer* GetRenderer() { return renderer_.get(); }
   CountingHaptics& Haptic() { return haptics_; }
@@ -112,7 +114,9 @@ class WebApp {
   std::string canvas_;
   RenderSettings renderSettings_;
   PictureDefaults pictureDefaults_;
-  std::unique_ptr<PreferenceStore> prefs_;
+  // What the game plays on: the page's storage while this page holds it, a
+  // look at it while another page does (the claim decides).
+  ClaimedStore prefs_;
   RealClock clock_;
   SystemUtcClock utc_;
   Display display_;
@@ -121,6 +125,7 @@ class WebApp {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<FrameShell> shell_;
+  WebStoreLock lock_;
   PictureTracker pictures_;
   WebPointer pointer_;
   CanvasMetrics metrics_;
