@@ -92,14 +92,13 @@ int RunWindow(const DriverOptions& o, const std::string& sceneName,
   rt.OnRender.Subscribe([&audio] { audio.Pump(); });
 
   // Outputs stay out of the open store, however they are named (/dev/fd/3).
-  const std::vector<KeptFile> kept =
-      StoreFiles(!o.prefsPath.empty() ? o.prefsPath : DefaultPreferencePath().string());
+  const std::vector<KeptFile> kept = StoreFiles(storePath.string());
   std::unique_ptr<ReplayRecorder> recorder;
   if (!o.recordPath.empty()) {
     recorder = ReplayRecorder::Open(o.recordPath, &why, kept);
     if (!recorder) {
       std::fprintf(stderr, "zorvane: --record: %s\n", why.c_str());
-      return store->Finish() ? 1 : EXIT_PREFS_NOT_SAVED;
+      return store.Finish() ? 1 : EXIT_PREFS_NOT_SAVED;
     }
     recorder->Header(sceneName, display.Width(), display.Height(), o.seed);
   }
