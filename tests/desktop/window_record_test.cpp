@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/driver_options.h"
@@ -157,8 +158,9 @@ TEST_F(WindowRecord, ADragInTheWindowPlaysBackHeadlessToTheSameBoard) {
   EXPECT_EQ(stored->Str(), windowBoard);
 }
 
-// The window has its store open as descriptor 3 by the time the recording
-// opens; /dev/fd/3 then is the store, and the recording is refused before
+// The window has its store open by the time the recording opens: the lock
+// file as descriptor 3, the store itself as 7 (after the lock's watch). Either
+// name leads into what the run must keep, and the recording is refused before
 // anything in it changes.
 TEST_F(WindowRecord, ARecordingThatLeadsIntoTheOpenStoreIsRefusedAndTheStoreKept) {
   const std::string game = ::zorvane::testing::OwnHome(root_) + ShellQuote(ZORVANE_BINARY) +
@@ -168,11 +170,16 @@ TEST_F(WindowRecord, ARecordingThatLeadsIntoTheOpenStoreIsRefusedAndTheStoreKept
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(Path("stderr"));
 
   // Every descriptor past stderr closed, so the game numbers its own from 3.
-  raw = std::system(("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; " + game + " --seconds 0.5 --record /dev/fd/3" + quiet)
-                        .c_str());
-  const std::string err = ReadFile(Path("stderr"));
-  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << err;
-  EXPECT_NE(err.find("--record: not writing '/dev/fd/3': it is the preference store"), std::string::npos) << err;
+  for (const auto& [fd, what] : {std::pair{"3", "the lock file of the preference store"},
+                                  std::pair{"7", "the preference store"}}) {
+    raw = std::system((std::string("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ") + game +
+                       " --seconds 0.5 --record /dev/fd/" + fd + quiet)
+                          .c_str());
+    const std::string err = ReadFile(Path("stderr"));
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << err;
+    EXPECT_NE(err.find(std::string("--record: not writing '/dev/fd/") + fd + "': it is "), std::string::npos) << err;
+    EXPECT_NE(err.find(what), std::string::npos) << err;
+  }
 
   raw = std::system((game + " --headless --seconds 0 --dump-state " + ShellQuote(Path("state.json")) + quiet).c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFile(Path("stderr"));

@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, WindowSignal,
                                            SignalCase{"HangUp", SIGHUP}, SignalCase{"Quit", SIGQUIT}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A headless run that draws screenshots opens SDL for its offscreen view; Ctrl+C still stops it
-// rather than becoming a quit event no one reads while the run plays on to its end.
+// A headless run that draws screenshots opens SDL for its offscreen view; Ctrl+C still stops it,
+// cleanly and at once, rather than becoming a quit event no one reads while the run plays on.
 TEST(HeadlessSignal, AnInterruptStopsARunThatDrawsOffscreen) {
   const ::zorvane::testing::TestFolder root;
   // The store is opened once the offscreen view is up.
@@ -131,8 +131,10 @@ TEST(HeadlessSignal, AnInterruptStopsARunThatDrawsOffscreen) {
                                        "--seconds", "120", "--screenshot", "119:" + (root / "late.png").string(),
                                        "--prefs", (root / "prefs.sqlite").string()},
                                       root / "run.log", root / "prefs.sqlite-wal", SIGINT);
-  EXPECT_EQ(ended.signal, SIGINT) << ReadFile(root / "run.log");
+  EXPECT_EQ(ended.signal, std::nullopt) << ReadFile(root / "run.log");
+  EXPECT_EQ(ended.status, 0) << ReadFile(root / "run.log");
   EXPECT_FALSE(fs::exists(root / "late.png"));
+  EXPECT_FALSE(fs::exists(root / "prefs.sqlite-wal")) << "the store was not closed";
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ TEST_P(OutputIntoTheOpenStore, IsRefusedAtTheWriteAndTheStoreKeepsEveryPreferenc
   std::vector<std::string> args = {"--headless", "--seconds", "0.2", "--prefs", "prefs.sqlite"};
   args.insert(args.end(), c.args.begin(), c.args.end());
   // Every descriptor past stderr closed, so the game numbers its own from 3:
-  // the store, its log, its index.
+  // the store's lock file, the lock's watch (an inotify and a wake-up pipe),
+  // then the store, its log and its index.
   const ShellResult r = Shell("exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; " + Game(args) + " >/dev/null");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_THAT(r.err, HasSubstr(c.message));
@@ -187,10 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
                                        "--dump-state: not writing '/dev/fd/3': it is "},
                       IntoTheStoreCase{"StateDumpToProcSelfFd", {"--dump-state", "/proc/self/fd/3"},
                                        "--dump-state: not writing '/proc/self/fd/3': it is "},
-                      IntoTheStoreCase{"LayoutDumpToTheNextDescriptor", {"--dump-layout", "/dev/fd/4"},
-                                       "--dump-layout: not writing '/dev/fd/4': it is "},
-                      IntoTheStoreCase{"StateDumpToTheThirdDescriptor", {"--dump-state", "/dev/fd/5"},
-                                       "--dump-state: not writing '/dev/fd/5': it is "},
+                      IntoTheStoreCase{"LayoutDumpToTheStore", {"--dump-layout", "/dev/fd/7"},
+                                       "--dump-layout: not writing '/dev/fd/7': it is the preference store"},
+                      IntoTheStoreCase{"StateDumpToTheStoresLog", {"--dump-state", "/dev/fd/8"},
+                                       "--dump-state: not writing '/dev/fd/8': it is "},
+                      IntoTheStoreCase{"StateDumpToTheStoresIndex", {"--dump-state", "/proc/self/fd/9"},
+                                       "--dump-state: not writing '/proc/self/fd/9': it is "},
                       IntoTheStoreCase{"Screenshot", {"--screenshot", "0.1:/dev/fd/3"},
                                        "not writing '/dev/fd/3': it is "}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -21,6 +21,7 @@
 #include "features/personal_best_label.h"
 #include "features/shake_script.h"
 #include "features/shuffle_script.h"
+#include "features/store_notices_script.h"
 #include "features/timer_script.h"
 #include "input/key_play_script.h"
 #include "input/ui_axis_script.h"
@@ -97,7 +98,7 @@ TEST(ComponentAsScenes, EveryComponentOfEverySceneIsFoundAsDynamicCastFindsIt) {
         const std::string where = name + ": " + object->Name() + "'s component " + std::to_string(components++);
         EXPECT_EQ((ExpectEveryClassAsDynamicCast<BoardScript, ChainScript, SlotScript, TetraScript, ArmedButtonScript, BackScript,
                                  DifficultyScript, FadeScript, HoldFillScript, IntroScript, MenuItemScript, MenuScript,
-                                 PersonalBestLabel, ShakeScript, ShuffleScript, TimerScript, KeyPlayScript, UiAxisScript,
+                                 PersonalBestLabel, ShakeScript, ShuffleScript, StoreNoticesScript, TimerScript, KeyPlayScript, UiAxisScript,
                                  UiBoardScript, AnimationPlayer, AudioSource, Camera, MeshRenderer, SpriteRenderer,
                                  PostProcessLayer, PostProcessVolume, UiRect, UiGroup, UiImage, UiText,
                                  UiEventTrigger, UiButton, UiCanvas, AudioScript, BloomScript, BoardGrowScript,
