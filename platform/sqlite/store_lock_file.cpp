@@ -52,6 +52,9 @@ std::unique_ptr<StoreLockFile> StoreLockFile::Open(const fs::path& store, Thread
     if (why) *why = path.string() + " " + reason;
     return nullptr;
   };
+  // The store's folder may not be there yet (a first start); the store makes it too.
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
     return fail("is not a regular file (remove it, and the game makes a lock file there)");

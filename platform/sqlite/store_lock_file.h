@@ -27,7 +27,7 @@ std::filesystem::path StoreLockPath(const std::filesystem::path& store);
 
 class StoreLockFile {
  public:
-  // The lock of the store at `store`, made if need be, its changes posted to
+  // The lock of the store at `store`, made if need be (and its folder), its changes posted to
   // `mailbox` (which must outlive it). nullptr with the reason in `why` when
   // no lock can be had there: the lock's path holds something that is not a
   // regular file, or it can be neither made nor opened.

@@ -92,6 +92,16 @@ TEST_F(StoreLockFileTest, AGameThatEndsLetsGoAndTheOthersHearIt) {
   EXPECT_TRUE(b.HearUntil([&] { return b.lock->TryHold(); }));
 }
 
+TEST_F(StoreLockFileTest, AFirstStartMakesTheStoresFolderForItsLock) {
+  Game a, b;
+  const fs::path store = folder_ / "data" / "zorvane" / "prefs.sqlite";
+  ASSERT_TRUE(a.Open(store));
+  ASSERT_TRUE(b.Open(store));
+  EXPECT_TRUE(fs::is_regular_file(folder_ / "data" / "zorvane" / "prefs.sqlite.lock"));
+  EXPECT_TRUE(a.lock->TryHold());
+  EXPECT_FALSE(b.lock->TryHold());
+}
+
 TEST_F(StoreLockFileTest, EveryNameOfOneStoreFindsOneLock) {
   std::ofstream(Store()) << "";
   fs::create_directory(folder_ / "elsewhere");
