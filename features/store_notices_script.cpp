@@ -14,11 +14,11 @@ OpenElsewhereWords OpenElsewhereWordsFor(ClaimState state) {
   switch (state) {
     case ClaimState::Playing: return {"", ""};
     case ClaimState::OpenElsewhere:
-      return {"Zorvane is already open", "It is open in another window.\nPlay here to play on here."};
+      return {"Zorvane is already open", "It is open in another window or tab.\nPlay here to carry on in this one."};
     case ClaimState::TakingOver:
-      return {"Zorvane is already open", "Waiting for the other window to save."};
+      return {"Zorvane is already open", "Waiting for the other one to save."};
     case ClaimState::TakenOver:
-      return {"Zorvane is now open elsewhere", "Another window took it over.\nNothing you do here is saved."};
+      return {"Zorvane is now open elsewhere", "Another window or tab took it over.\nNothing you do here is saved."};
   }
   return {"", ""};
 }
