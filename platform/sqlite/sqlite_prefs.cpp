@@ -42,6 +42,8 @@ constexpr const char* TROUBLE_UNWRITABLE = "Progress can't be saved: the save fi
 constexpr const char* TROUBLE_READ_ONLY = "Progress is kept until the game closes: the save file is read-only";
 constexpr const char* TROUBLE_FOLDER_READ_ONLY = "Progress is kept until the game closes: the save folder is read-only";
 constexpr const char* TROUBLE_UNUSABLE = "Progress is kept until the game closes: the save file can't be used";
+constexpr const char* TROUBLE_SIDE_FILE =
+    "Progress is kept until the game closes: a file beside the save file can't be used";
 constexpr const char* TROUBLE_ELSEWHERE = "Progress is kept until the game closes: another game saved meanwhile";
 
 // What WriteHeld gives when it found the file changed by another game and wrote nothing.
@@ -87,6 +89,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
       case Problem::Busy: PlayWhileLocked(); break;
       case Problem::Full: PlayWhileFull(finding.reason); break;
       case Problem::ReadOnly: PlayReadOnly(finding.reason); break;
+      case Problem::SideFile: PlayWithoutSideFiles(finding.reason); break;
       default: Detach(finding.reason, finding.problem); break;
     }
     UpdateTrouble();
@@ -361,6 +364,32 @@ class SqlitePreferenceStore final : public PreferenceStore {
     const size_t count = cache_->Entries().size();
     LogWarn("prefs: ", file_.string(), " ", why, "; opened it read-only: playing with the ", count,
             count == 1 ? " preference" : " preferences", " in it", note, ", but changes will not be kept");
+  }
+
+  // A log or index beside the file that is not a regular file would block
+  // SQLite in its open (a pipe), or be taken for a log (a device): the file
+  // is read alone, as it lies, and nothing beside it is ever opened, moved or
+  // replaced. Whatever that log may have held of the last run is not read.
+  void PlayWithoutSideFiles(const std::string& why) {
+    wait_->Begin(waits_.atStart, waits_.announceAfter, "to read it");
+    Reading reading = ReadWithoutSideFiles(file_, *wait_);
+    if (!reading.values) {
+      std::error_code ec;
+      Detach(fs::exists(file_, ec) ? why + ", and without it the file could not be read: " + reading.finding.reason
+                                   : why + ", so no store can be made there",
+             Problem::Unusable);
+      return;
+    }
+    held_.ApplyTo(*reading.values);
+    DropHeld();
+    fileView_ = CopyOf(*reading.values);
+    cache_ = std::move(reading.values);
+    mode_ = Mode::Detached;
+    detachedTrouble_ = TROUBLE_SIDE_FILE;
+    const size_t count = cache_->Entries().size();
+    LogWarn("prefs: ", file_.string(), ": ", why, ", which the game never opens; read the file alone, read-only: "
+            "playing with the ", count, count == 1 ? " preference" : " preferences",
+            " in it (its latest changes, if a log held any, could not be read), but changes will not be kept");
   }
 
   // Changes held for a file that turned out unwritable are lost: the run
