@@ -179,7 +179,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     finished_ = true;
     saved_ = true;
     if (mode_ == Mode::Detached || (mode_ == Mode::Waiting && held_.Empty())) {
-      saved_ = !lostHeld_;
+      saved_ = !lostHeld_ && !ChangedWhatCouldNotBeKept();
       UpdateTrouble();
       return saved_;
     }
@@ -386,6 +386,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     cache_ = std::move(reading.values);
     mode_ = Mode::Detached;
     detachedTrouble_ = TROUBLE_SIDE_FILE;
+    unkept_ = true;
     const size_t count = cache_->Entries().size();
     LogWarn("prefs: ", file_.string(), ": ", why, ", which the game never opens; read the file alone, read-only: "
             "playing with the ", count, count == 1 ? " preference" : " preferences",
@@ -403,6 +404,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     DropHeld();
     Close();
     mode_ = Mode::Detached;
+    unkept_ = true;
     detachedTrouble_ = problem == Problem::Full ? TROUBLE_FULL : TROUBLE_UNUSABLE;
     LogError("prefs: cannot keep preferences in ", file_.string(), ": ", why,
              "; they live in memory for this run only");
@@ -441,6 +443,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // A change made once the file was given up on for another program's sake is not kept.
   void KeptInMemoryOnly() {
     if (elsewhere_) lostHeld_ = true;
+  }
+
+  // A file that could not be used leaves the run's changes in memory, lost
+  // at exit: only if the run ends on values other than the ones it started
+  // from (a setting put back as it was loses nothing). A read-only file or
+  // folder, made so on purpose, is not counted: its changes were never to be kept.
+  bool ChangedWhatCouldNotBeKept() const {
+    if (!unkept_) return false;
+    if (fileView_) return !SameEntries(*cache_, *fileView_);
+    return !cache_->Entries().empty();
   }
 
   void Close() {
@@ -680,6 +692,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool folderSyncPending_ = false;
   bool startedWaiting_ = false;
   bool elsewhere_ = false;
+  // Detached because the file could not be used: changes made since are lost.
+  bool unkept_ = false;
   bool finished_ = false;
   bool changedAfterFinish_ = false;
   bool lostHeld_ = false;
@@ -702,6 +716,8 @@ class MemoryOnlyStore final : public PreferenceStore {
   void DeleteKey(std::string_view key) override { values_->DeleteKey(key); }
   void DeleteAll() override { values_->DeleteAll(); }
   void Save() override {}
+  // Nothing of the run outlives it: whatever it set is lost.
+  bool Finish() override { return values_->Entries().empty(); }
   std::vector<PrefEntry> Entries() const override { return values_->Entries(); }
   std::string Trouble() const override { return trouble_; }
 

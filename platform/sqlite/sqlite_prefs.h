@@ -61,8 +61,9 @@ std::string WhyNotAStoreFile(const std::filesystem::path& file);
 // for this run. A log, index or journal beside the file that is not a
 // regular file (a pipe, a device, a folder, a link to nothing) is never
 // opened, moved or replaced either: the file alone is read, without whatever
-// such a log held, and the run's changes live in memory. Each case logs one
-// line, and Trouble() tells the player.
+// such a log held, and the run's changes live in memory. In both, Finish is
+// false once the run ends on values other than the ones it started from.
+// Each case logs one line, and Trouble() tells the player.
 //
 // Nothing is written over another game's writes: once the file holds what
 // another game wrote since this run last read or wrote it (checked before

@@ -43,6 +43,11 @@ const SideRun SIDE_RUNS[] = {
     {"FifoAsLogChangingNothing", "-wal", SideRun::Fifo, "is a named pipe (FIFO)", "", 4, 0},
     {"FolderAsIndexChangingNothing", "-shm", SideRun::Folder, "is a folder", "", 4, 0},
     {"DanglingLinkAsJournalChangingNothing", "-journal", SideRun::DanglingLink, "is a link to nothing", "", 4, 0},
+    // The change is played with, and lost at exit, which the status says.
+    {"FifoAsLogChanging", "-wal", SideRun::Fifo, "is a named pipe (FIFO)", "--set level=5", 5, EXIT_PREFS_NOT_SAVED},
+    {"FolderAsIndexChanging", "-shm", SideRun::Folder, "is a folder", "--set level=5", 5, EXIT_PREFS_NOT_SAVED},
+    // Setting what the store already holds loses nothing.
+    {"FifoAsLogSettingWhatItHolds", "-wal", SideRun::Fifo, "is a named pipe (FIFO)", "--set level=4", 4, 0},
 };
 
 void PrintTo(const SideRun& c, std::ostream* out) { *out << c.name; }

@@ -86,7 +86,8 @@ TEST_P(SqlitePrefsNotAFile, IsNeverOpenedNorMovedAsideAndTheStoreLivesInMemory) 
   store->SetInt("level", 5);
   EXPECT_EQ(store->GetInt("level"), 5);
   store->Save();
-  EXPECT_TRUE(store->Finish());
+  // The change lived in memory only: the run says it was not saved.
+  EXPECT_FALSE(store->Finish());
   store.reset();
   EXPECT_EQ(Listing(), before);
 }

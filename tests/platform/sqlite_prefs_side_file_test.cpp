@@ -140,6 +140,7 @@ TEST_P(SqlitePrefsSideFile, TheStoreIsReadAloneAndNothingBesideItIsTouched) {
   store->Save();
   store->CatchUp();
   EXPECT_EQ(Flatten(store->Entries()), (Flat{{"level", 5}}));
+  EXPECT_FALSE(store->Finish());
   store.reset();
 
   EXPECT_EQ(FolderListing(folder_), before);
@@ -220,6 +221,7 @@ TEST(SqlitePrefsSideFileLog, NoStoreIsMadeBesideAPipeWhereItsLogGoes) {
   EXPECT_EQ(store->Trouble(), UNUSABLE);
   store->SetInt("level", 1);
   EXPECT_EQ(store->GetInt("level"), 1);
+  EXPECT_FALSE(store->Finish());
   store.reset();
   EXPECT_EQ(FolderListing(folder), before);
   EXPECT_EQ(pipe.Unread(), PIPE_BYTES);
