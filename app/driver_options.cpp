@@ -50,8 +50,9 @@ constexpr const char* kUsage =
     "  --help               show this\n"
     "exit status: 0 done; 1 a dump, screenshot or recording could not be written, or no way to draw;\n"
     "  2 bad use (nothing is written then); 3 some of the run's preference changes could not be saved\n"
-    "  (another program kept the store locked, the disk had no room, or another game wrote to the\n"
-    "  store meanwhile); the messages on stderr say which\n";
+    "  (another program kept the store locked, the disk had no room, another game wrote to the store\n"
+    "  meanwhile, or the store could not be used and the run's changes lived in memory); the messages\n"
+    "  on stderr say which\n";
 
 enum class NumberError { None, NotANumber, OutOfRange, NearZero };
 

@@ -72,7 +72,8 @@ inline constexpr int DEFAULT_WINDOW_HEIGHT = 960;
 
 // The exit status of a run whose preference changes did not all reach the
 // store (another program kept it locked past every wait, the disk had no
-// room, or another game wrote to it meanwhile); it outranks 1.
+// room, another game wrote to it meanwhile, or it could not be used at all
+// and they lived in memory); it outranks 1.
 inline constexpr int EXIT_PREFS_NOT_SAVED = 3;
 
 inline constexpr double REPLAY_TAIL_SECONDS = 2;

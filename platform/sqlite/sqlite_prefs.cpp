@@ -42,6 +42,8 @@ constexpr const char* TROUBLE_UNWRITABLE = "Progress can't be saved: the save fi
 constexpr const char* TROUBLE_READ_ONLY = "Progress is kept until the game closes: the save file is read-only";
 constexpr const char* TROUBLE_FOLDER_READ_ONLY = "Progress is kept until the game closes: the save folder is read-only";
 constexpr const char* TROUBLE_UNUSABLE = "Progress is kept until the game closes: the save file can't be used";
+constexpr const char* TROUBLE_SIDE_FILE =
+    "Progress is kept until the game closes: a file beside the save file can't be used";
 constexpr const char* TROUBLE_ELSEWHERE = "Progress is kept until the game closes: another game saved meanwhile";
 
 // What WriteHeld gives when it found the file changed by another game and wrote nothing.
@@ -87,6 +89,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
       case Problem::Busy: PlayWhileLocked(); break;
       case Problem::Full: PlayWhileFull(finding.reason); break;
       case Problem::ReadOnly: PlayReadOnly(finding.reason); break;
+      case Problem::SideFile: PlayWithoutSideFiles(finding.reason); break;
       default: Detach(finding.reason, finding.problem); break;
     }
     UpdateTrouble();
@@ -176,7 +179,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     finished_ = true;
     saved_ = true;
     if (mode_ == Mode::Detached || (mode_ == Mode::Waiting && held_.Empty())) {
-      saved_ = !lostHeld_;
+      saved_ = !lostHeld_ && !ChangedWhatCouldNotBeKept();
       UpdateTrouble();
       return saved_;
     }
@@ -363,6 +366,33 @@ class SqlitePreferenceStore final : public PreferenceStore {
             count == 1 ? " preference" : " preferences", " in it", note, ", but changes will not be kept");
   }
 
+  // A log or index beside the file that is not a regular file would block
+  // SQLite in its open (a pipe), or be taken for a log (a device): the file
+  // is read alone, as it lies, and nothing beside it is ever opened, moved or
+  // replaced. Whatever that log may have held of the last run is not read.
+  void PlayWithoutSideFiles(const std::string& why) {
+    wait_->Begin(waits_.atStart, waits_.announceAfter, "to read it");
+    Reading reading = ReadWithoutSideFiles(file_, *wait_);
+    if (!reading.values) {
+      std::error_code ec;
+      Detach(fs::exists(file_, ec) ? why + ", and without it the file could not be read: " + reading.finding.reason
+                                   : why + ", so no store can be made there",
+             Problem::Unusable);
+      return;
+    }
+    held_.ApplyTo(*reading.values);
+    DropHeld();
+    fileView_ = CopyOf(*reading.values);
+    cache_ = std::move(reading.values);
+    mode_ = Mode::Detached;
+    detachedTrouble_ = TROUBLE_SIDE_FILE;
+    unkept_ = true;
+    const size_t count = cache_->Entries().size();
+    LogWarn("prefs: ", file_.string(), ": ", why, ", which the game never opens; read the file alone, read-only: "
+            "playing with the ", count, count == 1 ? " preference" : " preferences",
+            " in it (its latest changes, if a log held any, could not be read), but changes will not be kept");
+  }
+
   // Changes held for a file that turned out unwritable are lost: the run
   // promised to write them, so Finish says they were not saved.
   void DropHeld() {
@@ -374,6 +404,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     DropHeld();
     Close();
     mode_ = Mode::Detached;
+    unkept_ = true;
     detachedTrouble_ = problem == Problem::Full ? TROUBLE_FULL : TROUBLE_UNUSABLE;
     LogError("prefs: cannot keep preferences in ", file_.string(), ": ", why,
              "; they live in memory for this run only");
@@ -412,6 +443,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // A change made once the file was given up on for another program's sake is not kept.
   void KeptInMemoryOnly() {
     if (elsewhere_) lostHeld_ = true;
+  }
+
+  // A file that could not be used leaves the run's changes in memory, lost
+  // at exit: only if the run ends on values other than the ones it started
+  // from (a setting put back as it was loses nothing). A read-only file or
+  // folder, made so on purpose, is not counted: its changes were never to be kept.
+  bool ChangedWhatCouldNotBeKept() const {
+    if (!unkept_) return false;
+    if (fileView_) return !SameEntries(*cache_, *fileView_);
+    return !cache_->Entries().empty();
   }
 
   void Close() {
@@ -651,6 +692,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool folderSyncPending_ = false;
   bool startedWaiting_ = false;
   bool elsewhere_ = false;
+  // Detached because the file could not be used: changes made since are lost.
+  bool unkept_ = false;
   bool finished_ = false;
   bool changedAfterFinish_ = false;
   bool lostHeld_ = false;
@@ -673,6 +716,8 @@ class MemoryOnlyStore final : public PreferenceStore {
   void DeleteKey(std::string_view key) override { values_->DeleteKey(key); }
   void DeleteAll() override { values_->DeleteAll(); }
   void Save() override {}
+  // Nothing of the run outlives it: whatever it set is lost.
+  bool Finish() override { return values_->Entries().empty(); }
   std::vector<PrefEntry> Entries() const override { return values_->Entries(); }
   std::string Trouble() const override { return trouble_; }
 

@@ -58,7 +58,12 @@ std::string WhyNotAStoreFile(const std::filesystem::path& file);
 // deleted, and the game starts with an empty store. Only a regular file (or
 // a link to one) is ever opened, moved aside or created: anything else at
 // the path, and any path no file can be used at, leaves the store in memory
-// for this run. Each case logs one line, and Trouble() tells the player.
+// for this run. A log, index or journal beside the file that is not a
+// regular file (a pipe, a device, a folder, a link to nothing) is never
+// opened, moved or replaced either: the file alone is read, without whatever
+// such a log held, and the run's changes live in memory. In both, Finish is
+// false once the run ends on values other than the ones it started from.
+// Each case logs one line, and Trouble() tells the player.
 //
 // Nothing is written over another game's writes: once the file holds what
 // another game wrote since this run last read or wrote it (checked before

@@ -274,8 +274,8 @@ Finding InspectSideFiles(const fs::path& file) {
     const std::string path = file.string() + side;
     struct stat link {}, target {};
     if (::lstat(path.c_str(), &link) != 0) continue;
-    if (::stat(path.c_str(), &target) != 0) return {Problem::Unusable, path + " beside it is a link to nothing"};
-    if (!S_ISREG(target.st_mode)) return {Problem::Unusable, path + " beside it is " + KindOf(target.st_mode)};
+    if (::stat(path.c_str(), &target) != 0) return {Problem::SideFile, path + " beside it is a link to nothing"};
+    if (!S_ISREG(target.st_mode)) return {Problem::SideFile, path + " beside it is " + KindOf(target.st_mode)};
   }
   return {};
 }
@@ -459,6 +459,11 @@ Reading ReadWithoutWriting(const fs::path& file, const std::string& target, int 
   return {{}, std::move(values)};
 }
 
+// SQLite opens no log, index or journal of an immutable file, nor takes a lock.
+Reading ReadWithoutSideFiles(const fs::path& file, BusyWait& wait) {
+  return ReadWithoutWriting(file, FileUri(file, "immutable=1"), SQLITE_OPEN_URI, wait);
+}
+
 // With no write-ahead log beside it (or an empty one), the file is read as
 // it lies, which makes no new file in its folder; a log there holds its
 // latest changes, read through it if at all possible.
@@ -468,7 +473,7 @@ Reading ReadAsItLies(const fs::path& file, BusyWait& wait, std::string& note) {
   const bool hasLog = Taken(log) && !(fs::is_regular_file(log, ec) && fs::file_size(log, ec) == 0);
   Reading reading = ReadWithoutWriting(file, FileUri(file, hasLog ? "mode=ro" : "immutable=1"), SQLITE_OPEN_URI, wait);
   if (!reading.values && hasLog && reading.finding.problem != Problem::NotAStore) {
-    reading = ReadWithoutWriting(file, FileUri(file, "immutable=1"), SQLITE_OPEN_URI, wait);
+    reading = ReadWithoutSideFiles(file, wait);
     note = " (but not its latest changes, which are in " + log.string() + ", unreadable without writing)";
   }
   return reading;

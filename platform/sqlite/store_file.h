@@ -37,8 +37,10 @@ int Exec(sqlite3* db, const char* sql, Statement* keep = nullptr);
 // Why a file at the store's path could not be taken as it is. Busy: another
 // program keeps it locked; ReadOnly: it can be read but not written; Full:
 // the disk (or this program's share of it) has no room for what opening or
-// writing it needs.
-enum class Problem { None, NotAStore, Unusable, Busy, ReadOnly, Full };
+// writing it needs; SideFile: a log or index SQLite keeps beside it is not a
+// regular file (the reason names it), so the store may only be read without
+// it.
+enum class Problem { None, NotAStore, Unusable, Busy, ReadOnly, Full, SideFile };
 
 struct Finding {
   Problem problem = Problem::None;
@@ -79,6 +81,10 @@ struct Reading {
 // Reads the store without ever writing to it. `target` is a path, or a URI when
 // `flags` has SQLITE_OPEN_URI; `wait` bounds how long a lock is waited out.
 Reading ReadWithoutWriting(const std::filesystem::path& file, const std::string& target, int flags, BusyWait& wait);
+
+// Reads the store file alone, as it lies, without ever opening a file beside
+// it: what a log beside it may still hold is not read.
+Reading ReadWithoutSideFiles(const std::filesystem::path& file, BusyWait& wait);
 
 // Reads a store that cannot be written, making no file beside it where it
 // can: through its write-ahead log if one holds changes, else as the file

@@ -1,6 +1,6 @@
 // The store's path naming something other than a regular file: a named pipe, a device, a link to
-// one, or such a thing beside the store where its log goes. None is ever opened as the store,
-// moved aside or replaced; the store lives in memory and says why.
+// one. None is ever opened as the store, moved aside or replaced; the store lives in memory and
+// says why. Such a thing beside the store, where its log goes, is sqlite_prefs_side_file_test's.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -9,7 +9,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -30,12 +29,11 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::zorvane::testing::FilledPipe;
 using ::zorvane::testing::LogLines;
-using ::zorvane::testing::WithSuffix;
 
 struct NotAFile {
   const char* name;
-  // What is put at `at` (the store's own path, or its log's).
-  enum Place { Store, LinkToIt, Log } place;
+  // What is put at the store's own path: the thing, or a link to it.
+  enum Place { Store, LinkToIt } place;
   // A FIFO, or a character device with these numbers (only root may make one).
   bool device;
   unsigned major, minor;
@@ -45,7 +43,6 @@ struct NotAFile {
 const NotAFile NOT_FILES[] = {
     {"Fifo", NotAFile::Store, false, 0, 0, "is a named pipe (FIFO)"},
     {"LinkToAFifo", NotAFile::LinkToIt, false, 0, 0, "is a named pipe (FIFO)"},
-    {"FifoWhereTheLogGoes", NotAFile::Log, false, 0, 0, "prefs.sqlite-wal beside it is a named pipe (FIFO)"},
     // Made in the test's folder with the numbers of /dev/full and /dev/zero, so
     // the system's own are never at risk of being renamed.
     {"DeviceLikeDevFull", NotAFile::Store, true, 1, 7, "is a character device"},
@@ -56,20 +53,7 @@ void PrintTo(const NotAFile& c, std::ostream* out) { *out << c.name; }
 
 class SqlitePrefsNotAFile : public ::testing::TestWithParam<NotAFile> {
  protected:
-  // Every name in the folder with what it is, to show nothing was renamed or made.
-  std::vector<std::string> Listing() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-      const fs::file_type type = entry.symlink_status().type();
-      names.push_back(entry.path().filename().string() +
-                      (type == fs::file_type::fifo        ? " fifo"
-                       : type == fs::file_type::character ? " device"
-                       : type == fs::file_type::symlink   ? " link"
-                                                          : " file"));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Listing() const { return ::zorvane::testing::FolderListing(folder_); }
 
   ::zorvane::testing::TestFolder folder_;
 };
@@ -77,12 +61,7 @@ class SqlitePrefsNotAFile : public ::testing::TestWithParam<NotAFile> {
 TEST_P(SqlitePrefsNotAFile, IsNeverOpenedNorMovedAsideAndTheStoreLivesInMemory) {
   const NotAFile& c = GetParam();
   const fs::path file = folder_ / "prefs.sqlite";
-  const fs::path node = c.place == NotAFile::Log ? WithSuffix(file, "-wal")
-                        : c.place == NotAFile::LinkToIt ? folder_ / "elsewhere" : file;
-  if (c.place == NotAFile::Log) {
-    auto store = OpenSqlitePreferenceStore(file);
-    store->SetInt("level", 4);
-  }
+  const fs::path node = c.place == NotAFile::LinkToIt ? folder_ / "elsewhere" : file;
   std::optional<FilledPipe> pipe;
   if (c.device) {
     if (geteuid() != 0) GTEST_SKIP() << "only root may make a device node";
@@ -107,7 +86,8 @@ TEST_P(SqlitePrefsNotAFile, IsNeverOpenedNorMovedAsideAndTheStoreLivesInMemory) 
   store->SetInt("level", 5);
   EXPECT_EQ(store->GetInt("level"), 5);
   store->Save();
-  EXPECT_TRUE(store->Finish());
+  // The change lived in memory only: the run says it was not saved.
+  EXPECT_FALSE(store->Finish());
   store.reset();
   EXPECT_EQ(Listing(), before);
 }

@@ -647,7 +647,8 @@ TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
     ASSERT_EQ(seen.lines.size(), 1u) << ::testing::PrintToString(seen.lines);
     EXPECT_THAT(seen.lines[0], HasSubstr("memory"));
     EXPECT_THAT(seen.entries, ::testing::IsEmpty());
-    EXPECT_TRUE(seen.finished);
+    // What the player changed lived in memory only.
+    EXPECT_FALSE(seen.finished);
     EXPECT_EQ(seen.trouble, UNUSABLE);
     EXPECT_EQ(Snapshot(), before);
     return;
@@ -665,6 +666,7 @@ TEST_P(SqlitePrefsUnusable, GameRunsOnInMemoryAndTheFileIsLeftAlone) {
   EXPECT_EQ(store->GetString("arrangement"), "RGB");
   EXPECT_EQ(store->GetInt("level"), 2);
   store->Save();
+  EXPECT_FALSE(store->Finish());
   store.reset();
   EXPECT_EQ(Snapshot(), before);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,23 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
 
 inline std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
   return path.string() + suffix;
+}
+
+// Every name in `folder` with what it is, to show nothing was renamed, made or replaced.
+inline std::vector<std::string> FolderListing(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const fs::file_type type = entry.symlink_status().type();
+    names.push_back(entry.path().filename().string() +
+                    (type == fs::file_type::fifo        ? " fifo"
+                     : type == fs::file_type::character ? " device"
+                     : type == fs::file_type::symlink   ? " link"
+                     : type == fs::file_type::directory ? " folder"
+                                                        : " file"));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 using Flat = std::vector<std::pair<std::string, PrefValue>>;

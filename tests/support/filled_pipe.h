@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,12 @@ class FilledPipe {
   FilledPipe& operator=(const FilledPipe&) = delete;
 
   bool made() const { return fd_ >= 0; }
+  // The bytes still waiting in it: fewer once anything has read from it.
+  int Unread() const {
+    int count = -1;
+    if (fd_ < 0 || ioctl(fd_, FIONREAD, &count) != 0) return -1;
+    return count;
+  }
 
  private:
   void Close() {
