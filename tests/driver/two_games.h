@@ -5,6 +5,8 @@
 // with SIGTERM, as a player closes a window.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -190,7 +192,25 @@ class TwoGamesOnOneStore : public ::testing::Test {
   std::unique_ptr<BackgroundGame> StartWindow(const std::string& lines) {
     const std::vector<std::string> args = {"--prefs", Store(), "--seconds", FIRST_GAME_SECONDS, "--replay",
                                            Replay("first.replay", lines)};
-    return std::make_unique<BackgroundGame>(ZORVANE_BINARY, Args(args, false), folder_, Path("first.out"));
+    auto game = std::make_unique<BackgroundGame>(ZORVANE_BINARY, Args(args, false), folder_, Path("first.out"));
+    // A look started before the window has its store would take the lock
+    // itself, and the window would come up looking: wait for its lock first.
+    EXPECT_TRUE(WaitFor([&] { return LockHeld() || !game->Running(); }));
+    EXPECT_TRUE(game->Running()) << ReadFile(Path("first.out"));
+    return game;
+  }
+  // Whether some game holds the store's lock, asked of the kernel's list of
+  // locks rather than by trying it, which could take it from a game starting.
+  bool LockHeld() const {
+    struct stat st {};
+    if (::stat((Store() + ".lock").c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    if (!locks) return true;  // no list to ask: look at once, as before
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    for (std::string line; std::getline(locks, line);) {
+      if (line.find("FLOCK") != std::string::npos && line.find(inode) != std::string::npos) return true;
+    }
+    return false;
   }
   // Closes the first game and reads what it showed at the end.
   Json EndFirst(BackgroundGame& game) {
