@@ -8,8 +8,8 @@
 // scene shows what the other game left.
 //
 // The back end brings the storage and its lock (SharedStorage): a lock file
-// beside the desktop's store, the page's Web Locks in a browser. Everything here runs on the
-// game's thread; the lock's events arrive there too.
+// beside the desktop's store, the page's Web Locks in a browser. Everything
+// here runs on the game's thread; the back end tells the claim there too.
 #pragma once
 
 #include <memory>

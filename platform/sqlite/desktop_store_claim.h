@@ -22,13 +22,14 @@ class Runtime;
 class DesktopStoreClaim final : private SharedStorage {
  public:
   // Puts the store at `file` behind `store` for the run of `runtime`, whose
-  // claim this becomes: the file itself when this game takes its lock, a
+  // claim it shares: the file itself when this game takes its lock, a
   // look at it when another game holds the lock. `writes` go into the store
   // each time this game comes to play on it (and into the look). The lock's
   // words arrive through `mailbox`. All of them must outlive this. Without a
   // lock to be had there, the run plays on the file alone, as the log says.
   DesktopStoreClaim(ClaimedStore& store, const std::filesystem::path& file, std::vector<PrefEntry> writes,
                     Runtime& runtime, ThreadMailbox& mailbox);
+  // Unshares the runtime's claim, whose storage this is.
   ~DesktopStoreClaim() override;
   DesktopStoreClaim(const DesktopStoreClaim&) = delete;
   DesktopStoreClaim& operator=(const DesktopStoreClaim&) = delete;

@@ -7,11 +7,26 @@
 // page runs), where the tabs settle it among themselves.
 import {
   withPhone, openAfterTutorial, waitForGame, waitForState, waitForStoredChange, pressStart, pressWhenReachable,
-  dragAlongRow, storedItems, state, element, centre, tap, check, SOURCE_DIR,
+  dragAlongRow, drag, layout, storedItems, state, element, centre, tap, check,
 } from './phone.mjs';
 import path from 'node:path';
 
 const shows = (s, name) => s.ui.some((u) => u.name === name && u.active);
+
+// A drag along the shortest horizontal row of three slots or more, high on
+// the board: clear of the Play here button, which stands over its middle.
+async function dragHighOnTheBoard(page) {
+  const l = await layout(page);
+  const row = l.chains.filter((c) => c.type === 'LeftRight' && c.ring.length >= 3)
+    .sort((a, b) => a.ring.length - b.ring.length)[0].ring;
+  const at = (id) => {
+    const p = l.slots.find((s) => s.id === id).screen;
+    return { x: p[0], y: p[1] };
+  };
+  const first = at(row[0]), last = at(row[row.length - 1]), from = at(row[Math.floor(row.length / 2)]);
+  const spacing = (last.x - first.x) / (row.length - 1);
+  await drag(page, from, { x: from.x + 1.6 * spacing, y: from.y });
+}
 const arrangement = (s) => s.board.slots.map((slot) => slot.color).join('-');
 
 async function twoTabs(name, withoutLocks) {
@@ -29,7 +44,6 @@ async function twoTabs(name, withoutLocks) {
     for (let step = 0; step < 6; step++) {
       await dragAlongRow(first);
       before = await waitForStoredChange(first, key, before, 'step ' + (step + 1) + ' to be stored');
-      await first.waitForTimeout(400);  // the row settles before the next drag
     }
     const firstBoard = before;
 
@@ -45,7 +59,9 @@ async function twoTabs(name, withoutLocks) {
       element(s, 'PlayHereButton').reachable, 'the second tab to say Zorvane is already open');
     check(element(looking, 'OpenElsewhereText').text === 'Zorvane is already open',
       'the second tab says ' + element(looking, 'OpenElsewhereText').text);
-    await second.waitForTimeout(1500);  // its intro plays on, under the overlay
+    // Its intro plays on under the overlay and hands over to the menu, starting both scenes.
+    await waitForState(second, (s) => s.scene === 'DifficultyScene' && shows(s, 'OpenElsewhereText'),
+      'the second tab\'s menu, under its overlay');
     const storedAfter = await storedItems(second);
     const changed = Object.keys({ ...JSON.parse(storedBefore), ...storedAfter })
       .filter((k) => JSON.parse(storedBefore)[k] !== storedAfter[k]);
@@ -69,10 +85,14 @@ async function twoTabs(name, withoutLocks) {
     await dragAlongRow(second);
     const secondBoard = await waitForStoredChange(second, key, firstBoard, 'the second tab\'s step to be stored');
 
-    // The first tab, taken over, changes nothing: not even a move of its own.
-    const overlay = element(await state(first), 'PlayHereButton');
-    check(overlay.reachable, 'the first tab offers no Play here');
-    await first.waitForTimeout(500);
+    // The first tab, taken over, changes nothing: a drag on it is a drag on its overlay.
+    const takenOver = await state(first);
+    check(element(takenOver, 'PlayHereButton').reachable, 'the first tab offers no Play here');
+    await dragHighOnTheBoard(first);
+    await waitForState(first, (s) => s.frames > takenOver.frames + 30, 'the first tab to run on after the drag');
+    const afterDrag = await state(first);
+    check(shows(afterDrag, 'OpenElsewhereText') && afterDrag.undo === takenOver.undo &&
+      arrangement(afterDrag) === arrangement(takenOver), 'the first tab made a move under its overlay');
     check((await storedItems(first))[key] === secondBoard, 'the first tab wrote over the second tab\'s step');
 
     await second.reload();
