@@ -81,6 +81,20 @@ class StoreSideFileRun : public ::testing::TestWithParam<SideRun> {
     return kind ? kind->Str() : "";
   }
 
+  // The line the screen shows about the store, empty when it shows none.
+  std::string TroubleShown() const {
+    const auto state = testing::JsonReader::Parse(ReadFile(Path("state.json")));
+    const testing::Json* ui = state ? state->Find("ui") : nullptr;
+    if (!ui) return "";
+    for (const testing::Json& e : ui->Array()) {
+      const testing::Json* name = e.Find("name");
+      const testing::Json* text = e.Find("text");
+      const testing::Json* active = e.Find("active");
+      if (name && name->Str() == "StoreTroubleText" && text && active && active->Bool()) return text->Str();
+    }
+    return "";
+  }
+
   testing::TestFolder root_;
 };
 
@@ -108,11 +122,14 @@ TEST_P(StoreSideFileRun, PlaysOnTheProgressInTheStore) {
   EXPECT_EQ(Shown(), std::make_pair(c.levelShown, 1));
   EXPECT_EQ(ReadFile(Path("prefs.sqlite")), bytes);
   EXPECT_TRUE(fs::exists(fs::symlink_status(side)));
+  // The player is told on the screen, not only on stderr.
+  EXPECT_THAT(TroubleShown(), HasSubstr("Progress is kept until the game closes")) << ReadFile(Path("state.json"));
 
   // Once the thing is gone, the store is as before the run.
   fs::remove(side);
   ASSERT_EQ(Run(""), 0) << ReadFile(Path("out"));
   EXPECT_EQ(Shown(), std::make_pair(4, 1));
+  EXPECT_EQ(TroubleShown(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StoreSideFileRun, ::testing::ValuesIn(SIDE_RUNS),
