@@ -100,4 +100,15 @@ std::string Quoted(std::string_view text, size_t limit) {
   return out;
 }
 
+std::string Printable(std::string_view text) {
+  constexpr size_t LIMIT = 80;
+  std::string out;
+  for (const char c : text.substr(0, LIMIT)) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += (byte < 0x20 || byte == 0x7f) ? '?' : c;
+  }
+  if (text.size() > LIMIT) out += "...";
+  return out;
+}
+
 }  // namespace zorvane

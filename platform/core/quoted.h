@@ -21,4 +21,8 @@ inline constexpr size_t QUOTED_LIMIT = 120;
 // character boundary and marked with its length: 'abc'... (5000 bytes).
 std::string Quoted(std::string_view text, size_t limit = QUOTED_LIMIT);
 
+// A stored key as a log line shows it, unquoted: its first 80 bytes, control
+// bytes as '?', and "..." when it was longer, so the line stays one short line.
+std::string Printable(std::string_view text);
+
 }  // namespace zorvane

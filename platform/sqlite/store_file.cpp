@@ -54,19 +54,6 @@ bool IsCorruption(int code) {
 
 }  // namespace
 
-// Keys may be long and hold newlines or control bytes; a log line must stay
-// one short line.
-std::string Printable(std::string_view text) {
-  constexpr size_t LIMIT = 80;
-  std::string out;
-  for (const char c : text.substr(0, LIMIT)) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += (byte < 0x20 || byte == 0x7f) ? '?' : c;
-  }
-  if (text.size() > LIMIT) out += "...";
-  return out;
-}
-
 // An empty string_view may carry a null pointer, which SQLite would bind as
 // NULL rather than as an empty text.
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {

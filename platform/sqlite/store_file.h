@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/core/prefs.h"
+#include "platform/core/quoted.h"
 #include "platform/sqlite/busy_wait.h"
 
 namespace zorvane::store_file {
@@ -27,8 +28,6 @@ struct DatabaseCloser {
 };
 using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
 
-// One short printable line of a key that may be long or hold control bytes.
-std::string Printable(std::string_view text);
 int BindText(sqlite3_stmt* statement, int index, std::string_view text);
 Statement Prepare(sqlite3* db, const char* sql);
 // Runs one statement that needs no bindings; a row, if any, is left to read.

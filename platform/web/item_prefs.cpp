@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/core/quoted.h"
 
 namespace zorvane {
 
@@ -45,18 +46,6 @@ constexpr const char* TROUBLE_ELSEWHERE = "Progress is kept for this visit only:
 constexpr int RETRY_EVERY_FRAMES = 30;
 
 std::string ItemName(std::string_view key) { return std::string(ITEM_PREFIX) + std::string(key); }
-
-// One short printable line of a key that may be long or hold control bytes.
-std::string Printable(std::string_view text) {
-  constexpr size_t LIMIT = 80;
-  std::string out;
-  for (const char c : text.substr(0, LIMIT)) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += (byte < 0x20 || byte == 0x7f) ? '?' : c;
-  }
-  if (text.size() > LIMIT) out += "...";
-  return out;
-}
 
 // The browser keeps texts as UTF-16: bytes that are no UTF-8, or a NUL,
 // may not come back as they went in.
