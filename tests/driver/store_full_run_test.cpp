@@ -58,17 +58,10 @@ Ran RunGame(const testing::TestFolder& folder, const std::string& store, std::ve
   }
   close(out[1]);
   close(err[1]);
-  const auto drain = [](int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
-    close(fd);
-    return text;
-  };
   // The state dump comes out as the run ends; the log lines before it are few.
   Ran ran;
-  ran.out = drain(out[0]);
-  ran.err = drain(err[0]);
+  ran.out = testing::DrainAndClose(out[0]);
+  ran.err = testing::DrainAndClose(err[0]);
   int raw = 0;
   waitpid(child, &raw, 0);
   ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

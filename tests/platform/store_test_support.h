@@ -21,6 +21,7 @@
 #include "platform/core/prefs.h"
 #include "platform/sqlite/sqlite_prefs.h"
 #include "tests/support/log_lines.h"
+#include "tests/support/process.h"
 #include "tests/support/store_events.h"
 
 namespace zorvane::testing {
@@ -99,17 +100,10 @@ inline ChildRun PlayInChild(const std::function<std::string()>& play) {
   }
   close(err[1]);
   close(out[1]);
-  const auto drain = [](int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
-    close(fd);
-    return text;
-  };
   // The log first: the child only writes its result as it ends, a few bytes a pipe always takes.
   ChildRun run;
-  run.lines = GameLines(drain(err[0]));
-  run.result = drain(out[0]);
+  run.lines = GameLines(DrainAndClose(err[0]));
+  run.result = DrainAndClose(out[0]);
   int status = 0;
   waitpid(child, &status, 0);
   run.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
